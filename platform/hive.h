@@ -5,6 +5,14 @@
 // first writer kept. Stored as a REGEDIT4 export (cp1251), so settings travel
 // to and from a Windows registry editor. Every write replaces the file
 // atomically; a second hive object on the same file sees every value.
+//
+// What it cannot use it keeps: lines it does not parse (binary, expandable
+// and multi-string values, a default value, a malformed dword) stay verbatim
+// in their key and are written back as they were read. A UTF-16 export of a
+// current registry editor is read with the same syntax and copied aside
+// before it is first rewritten as REGEDIT4; a file that is neither, or one
+// with keys nested deeper than a registry allows, is renamed aside before
+// any write, so the start that follows it loses nothing.
 #include <QString>
 #include <map>
 #include <memory>
@@ -28,9 +36,13 @@ public:
     // The file of the user's settings: $ZELMOR_REGISTRY, else
     // $XDG_CONFIG_HOME/zelmor/registry.reg (~/.config/zelmor/registry.reg).
     static QString DefaultPath();
+    // The Windows registry's own limit on nested keys.
+    static constexpr int MaxKeyDepth = 512;
 
     explicit SettingsHive(QString filePath);
     ~SettingsHive();
+    SettingsHive(const SettingsHive &) = delete;
+    SettingsHive &operator=(const SettingsHive &) = delete;
 
     const QString &filePath() const { return path_; }
 
@@ -43,17 +55,55 @@ public:
     bool createKey(const QString &keyPath);
     bool setValue(const QString &keyPath, const QString &name, const HiveValue &v);
     // Names of the values of a key, in stored order (for tests and tools).
+    // Lines kept verbatim are not values and are not listed.
     std::vector<QString> valueNames(const QString &keyPath);
 
     // The whole hive as REGEDIT4 text (Unicode), as the file holds it.
     QString exportText();
 
+    // Writes between beginBatch and the matching endBatch change the hive in
+    // memory and are saved once, at the outermost end (a first start creates
+    // hundreds of values; one save each would take most of a second). The
+    // file is not re-read inside a batch. endBatch returns false when that
+    // save failed; the hive then holds what the file holds.
+    void beginBatch();
+    bool endBatch();
+    class Batch {
+    public:
+        explicit Batch(SettingsHive *hive) : hive_(hive) {
+            if (hive_) hive_->beginBatch();
+        }
+        ~Batch() {
+            if (hive_) hive_->endBatch();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        SettingsHive *hive_;
+    };
+
+    // True when the file or its folder cannot be written: values read stay
+    // usable, changes are not kept. The notice says so in the operator's
+    // words (empty when writable); the hive has put it on stderr once.
+    bool readOnly() const { return !readOnlyNotice_.isEmpty(); }
+    const QString &readOnlyNotice() const { return readOnlyNotice_; }
+    // The reason of the last failed save, empty after a good one.
+    const QString &lastError() const { return lastError_; }
+
 private:
     struct Key;
+    enum class Aside { None, CopyV5, RenameUnread };
     void refresh();
+    void parse(const QByteArray &bytes);
+    void refuseFile(const QString &reason);
     bool save();
+    bool setAside();
+    bool fail(const QString &reason);
+    void revert();
     QString render() const;
     Key *find(const QString &keyPath, bool create);
+    void checkWritable();
 
     QString path_;
     std::unique_ptr<Key> root_;
@@ -61,6 +111,14 @@ private:
         qint64 size = -1, mtimeNs = 0, inode = 0;
         bool operator==(const Stamp &) const = default;
     } stamp_;
+    static Stamp StampOf(const QString &path);
+    int batch_ = 0;
+    bool dirty_ = false;
+    Aside aside_ = Aside::None;
+    QString asidePath_;
+    bool toldUnread_ = false;
+    QString readOnlyNotice_;
+    QString lastError_;
 };
 
 } // namespace zelmor
