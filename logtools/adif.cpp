@@ -444,7 +444,9 @@ AdifImportResult ImportAdifFile(const QString &path, const RowCountryTables &tab
                                 const std::function<void(qint64, qint64)> &progress) {
     AdifImportResult result;
     QFile file(path);
-    const auto fileError = [&] { return QStringLiteral("%1: %2").arg(path, file.errorString()); };
+    const auto fileError = [&] {
+        return path.isEmpty() ? file.errorString() : QStringLiteral("%1: %2").arg(path, file.errorString());
+    };
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = fileError();
         return result; // the rows of the last import stay until a file can be read
