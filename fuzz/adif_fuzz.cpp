@@ -1,12 +1,16 @@
 // The ADIF reader and the import mapping on any file. Whatever the bytes, no
 // sanitizer report; every record read, written out again and read back keeps
-// its fields, and the import gives the same row for it.
+// its fields, and the import gives the same row for it. The export line of a
+// log record with a time from the input reads back, with a valid time or none.
+#include "common/qsorecord.h"
 #include "logtools/adif.h"
 #include "logtools/importrows.h"
 #include "logtools/rowlookup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 using namespace zelmor;
@@ -89,6 +93,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Check(again[i].names == first[i].names);
         Check(again[i].values == first[i].values);
         Check(again[i].cells == first[i].cells);
+    }
+
+    // A log record whose time is the input's first bytes, or the TIME_ON of a
+    // record read: its export line reads back as one record, with a TIME_ON
+    // that is a time of day, or none.
+    std::vector<QByteArrayView> times = {input};
+    for (size_t i = 0; i < first.size() && i < 16; ++i)
+        for (size_t k = 0; k < first[i].names.size(); ++k)
+            if (first[i].names[k].toUpper() == "TIME_ON") times.push_back(first[i].values[k]);
+    for (const QByteArrayView time : times) {
+        QByteArray rec(QsoRecord::Size, ' ');
+        const auto put = [&](TextField f, QByteArrayView v) {
+            v = v.first(std::min<qsizetype>(v.size(), f.capacity));
+            rec[f.offset] = char(v.size());
+            std::memcpy(rec.data() + f.offset + 1, v.data(), size_t(v.size()));
+        };
+        put(QsoField::Call, "UA3ABC");
+        put(QsoField::Date, "15.04.2003");
+        put(QsoField::Band, "14  Mhz");
+        put(QsoField::Time, time);
+        QByteArray line;
+        Check(AppendAdifRecordLine(line, rec.constData()));
+        AdifReader reader(line);
+        std::vector<AdifField> fields;
+        Check(reader.next(fields));
+        for (const AdifField &f : fields) {
+            if (!f.is("TIME_ON")) continue;
+            const QByteArrayView t = f.value;
+            Check(t.size() == 4 || t.size() == 6);
+            for (char c : t) Check(c >= '0' && c <= '9');
+            const auto two = [&](int at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+            Check(two(0) < 24 && two(2) < 60 && (t.size() == 4 || two(4) < 60));
+        }
+        Check(!reader.next(fields));
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -94,7 +95,11 @@ struct ExportBand {
     QByteArray log, freq, adif;
 };
 // What the export writes for each of the 14 log bands: the ADIF names of
-// today, and 136 kHz in MHz as ADIF's FREQ is.
+// today, and a FREQ in MHz that lies inside that band, since readers check
+// one against the other and reject or re-file a QSO whose pair disagrees. The
+// nominal figures of the band table do for most bands; 136 kHz is written in
+// MHz, and 10, 18, 24 and 1200 lie below 30 m, 17 m, 12 m and 23 cm, so those
+// bands get their lower edge.
 const std::array<ExportBand, BandCount> &ExportBands() {
     static const std::array<ExportBand, BandCount> bands = [] {
         std::array<ExportBand, BandCount> b;
@@ -102,7 +107,11 @@ const std::array<ExportBand, BandCount> &ExportBands() {
             b[i] = {ToCp1251(LogBandNames[i]), NominalBandFrequencies[i].toLatin1(), AdifBandNames[i].toLatin1()};
         b[0].freq = "0.136";
         b[0].adif = "2190m";
+        b[4].freq = "10.1";
+        b[6].freq = "18.068";
+        b[8].freq = "24.89";
         b[12].adif = "70cm";
+        b[13].freq = "1240";
         b[13].adif = "23cm";
         return b;
     }();
@@ -435,8 +444,11 @@ AdifImportResult ImportAdifFile(const QString &path, const RowCountryTables &tab
                                 const std::function<void(qint64, qint64)> &progress) {
     AdifImportResult result;
     QFile file(path);
+    const auto fileError = [&] {
+        return path.isEmpty() ? file.errorString() : QStringLiteral("%1: %2").arg(path, file.errorString());
+    };
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+        result.error = fileError();
         return result; // the rows of the last import stay until a file can be read
     }
     const qint64 size = file.size();
@@ -448,7 +460,7 @@ AdifImportResult ImportAdifFile(const QString &path, const RowCountryTables &tab
         } else {
             copy = file.readAll();
             if (file.error() != QFileDevice::NoError) {
-                result.error = file.errorString();
+                result.error = fileError();
                 return result;
             }
             bytes = copy;
@@ -535,6 +547,44 @@ bool DateAsAdif(QByteArrayView raw, char out[8]) {
     return true;
 }
 
+// The stored time as ADIF's HHMM, or HHMMSS when it has seconds: "09:32",
+// "9:32" (as some imported logs keep it) and "0932" give 0932, "09:32:15" and
+// "09:3215" (an old import of a six-digit TIME_ON) give 093215; a record with
+// no time at all (empty, or the bare "  :  " of the time mask) gets 0000.
+// Returns the length, or 0 for a text that is no time of day, which the
+// export leaves out rather than write a false one.
+qsizetype TimeAsAdif(QByteArrayView raw, char out[6]) {
+    const QByteArrayView t = TrimBytes(raw);
+    if (std::all_of(t.begin(), t.end(), [](char c) { return c == ':' || U(c) <= 32; })) {
+        std::memcpy(out, "0000", 4);
+        return 4;
+    }
+    char digits[6];
+    qsizetype n = 0;
+    if (const qsizetype colon = t.indexOf(':'); colon >= 0) {
+        // Hours of one or two digits, then two digits per further unit, with
+        // or without a second ':'.
+        const QByteArrayView hours = t.first(colon), rest = t.sliced(colon + 1);
+        if (hours.isEmpty() || hours.size() > 2 || !AllDigits(hours)) return 0;
+        if (hours.size() == 1) digits[n++] = '0';
+        for (char c : hours) digits[n++] = c;
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            const char c = rest[i];
+            if (c == ':' && i == 2 && rest.size() == 5) continue;
+            if (c < '0' || c > '9' || n == 6) return 0;
+            digits[n++] = c;
+        }
+        if (n != 4 && n != 6) return 0;
+    } else {
+        if ((t.size() != 4 && t.size() != 6) || !AllDigits(t)) return 0;
+        for (char c : t) digits[n++] = c;
+    }
+    const QByteArrayView v(digits, n);
+    if (Digits(v, 0, 2) > 23 || Digits(v, 2, 2) > 59 || (n == 6 && Digits(v, 4, 2) > 59)) return 0;
+    std::memcpy(out, digits, size_t(n));
+    return n;
+}
+
 void Piece(QByteArray &out, const char *tag, QByteArrayView value) {
     out.append(tag); // " <name:"
     out.append(QByteArray::number(value.size()));
@@ -552,20 +602,8 @@ bool AppendAdifRecordLine(QByteArray &out, const char *rec) {
     if (!DateAsAdif(FieldBytes(rec, FDate), date)) return false;
     Piece(out, "<qso_date:", QByteArrayView(date, 8));
 
-    const QByteArrayView time = FieldBytes(rec, FTime);
-    char t[10];
-    qsizetype tn = 0;
-    if (time.contains(':')) {
-        for (char c : time)
-            if (c != ':') t[tn++] = c;
-    } else if (time.size() == 4 && AllDigits(time)) {
-        std::memcpy(t, time.data(), 4);
-        tn = 4;
-    } else {
-        std::memcpy(t, "0000", 4);
-        tn = 4;
-    }
-    Piece(out, " <time_on:", QByteArrayView(t, tn));
+    char t[6];
+    if (const qsizetype tn = TimeAsAdif(FieldBytes(rec, FTime), t); tn > 0) Piece(out, " <time_on:", QByteArrayView(t, tn));
     Piece(out, " <call:", FieldBytes(rec, QsoField::Call));
 
     const QByteArrayView band = FieldBytes(rec, QsoField::Band);

@@ -234,6 +234,10 @@ ForeignImportResult ReadAalogLog(QByteArrayView bytes, const RowCountryTables &t
 
 // ---- QZ4W ------------------------------------------------------------------
 
+// QZ4W's two-digit years follow its own pivot, not the log's at 50: 00-40 are
+// 20yy, 41-99 are 19yy.
+int Qz4wYear(int yy) { return yy <= 40 ? 2000 + yy : 1900 + yy; }
+
 ForeignImportResult ReadQz4wLogDat(QByteArrayView bytes, const RowCountryTables &tables, ImportRowStore &rows,
                                    const ImportProgress &progress) {
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -259,7 +263,7 @@ ForeignImportResult ReadQz4wLogDat(QByteArrayView bytes, const RowCountryTables 
             for (int m = 0; m < 12 && !month; ++m)
                 if (date.sliced(3, 3) == QByteArrayView(months[m])) month = m + 1;
         const int day = date.size() >= 2 ? DigitsValue(date.first(2)) : -1;
-        row.setDate(month && day >= 0 && date.size() == 9 ? LogDateText(day, month, ExpandTwoDigitYear(year))
+        row.setDate(month && day >= 0 && date.size() == 9 ? LogDateText(day, month, Qz4wYear(year))
                                                           : QByteArray());
         row.set(Time, Columns(line, 18, 22), dos);
         row.set(RstReceived, Columns(line, 44, 47), dos);

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace zelmor::makedata {
@@ -191,6 +192,59 @@ QString NameFor(const QHash<QString, QString> &names, const QString &key, const 
     return *it;
 }
 
+// Regions whose zones or position in the call-area table independent sources
+// contradict, and what is written instead (a null field keeps the table's
+// value). The sources:
+//  - zones: the zone maps of ARRL's Logbook of the World, which list the ITU
+//    and CQ zones of every DXCC entity and Russian oblast (config.xml of the
+//    Debian package trustedqsl: Taymyr 21/22 and 18, Koryak 25/35 and 19,
+//    Agin-Buryat 33 and 18), and the boundary of ITU zones 30 and 31 along
+//    75 degrees east, which those maps follow through Kazakhstan (29, 30, 31);
+//  - positions: the centres the regions are named after, the settlement
+//    Aginskoye (51.10N 114.53E) for the Agin-Buryat okrug, which the table
+//    gives Chita's position, and Arkalyk (50.25N 66.92E), the centre of the
+//    Turgai oblast, which the table puts near Almaty.
+// The region is the code of the Russian table and the place name of the
+// Kazakh one. data/NOTICE lists these rows.
+struct RegionCorrection {
+    const char *file, *region;
+    const char *cq, *itu, *latitude, *longitude; // the call-area table's notation
+};
+const RegionCorrection kRegionCorrections[] = {
+    {"russia22.dat", "TM", nullptr, "21", nullptr, nullptr},           // Taymyr: Dudinka lies in ITU 21
+    {"russia22.dat", "KJ", "19", nullptr, nullptr, nullptr},           // Koryak: 160E lies in CQ 19
+    {"russia22.dat", "AB", nullptr, "33", "51.10N", "114.53E"},        // Agin-Buryat: Aginskoye, east of 110E
+    {"Kaz_tan.dat", "Semipalatinsk", nullptr, "31", nullptr, nullptr}, // 80.2E: east of 75E
+    {"Kaz_tan.dat", "Taldy Kurgan", nullptr, "31", nullptr, nullptr},  // 78.4E: east of 75E
+    {"Kaz_tan.dat", "Kyzyl Orda", nullptr, "30", nullptr, nullptr},    // 65.5E: west of 75E
+    {"Kaz_tan.dat", "Turgai", nullptr, nullptr, "50.25N", "66.92E"},   // Arkalyk
+};
+
+// Applies the corrections of one table to its regions and reports each; a
+// correction whose region the table no longer has stops the tool, one the
+// table already agrees with is reported as no longer needed.
+void CorrectRegions(const char *file, std::vector<Region> &regions) {
+    for (const RegionCorrection &c : kRegionCorrections) {
+        if (QLatin1String(c.file) != QLatin1String(file)) continue;
+        const auto it = std::find_if(regions.begin(), regions.end(),
+                                     [&](const Region &r) { return r.code == QLatin1String(c.region); });
+        if (it == regions.end())
+            throw SourceError(QStringLiteral("%1: no region %2 for its correction").arg(QLatin1String(file), QLatin1String(c.region)));
+        const auto correct = [&](const char *what, QString &field, const char *value) {
+            if (!value) return;
+            if (field == QLatin1String(value))
+                std::fprintf(stderr, "AreaOK1RR.tbl: %s %s now has %s %s; its correction can go\n", file, c.region, what, value);
+            else
+                std::printf("%s %s: %s %s -> %s\n", file, c.region, what, qPrintable(field), value);
+            field = QLatin1String(value);
+        };
+        correct("CQ", it->line.cq, c.cq);
+        correct("ITU", it->line.itu, c.itu);
+        correct("latitude", it->line.latitude, c.latitude);
+        correct("longitude", it->line.longitude, c.longitude);
+    }
+}
+
 // Region records, one per key, the records of one region consecutive and
 // numbered 0, 1, 2, ... by region.
 std::vector<RegionRecord> RegionRecords(const std::vector<Region> &regions, bool longitudeFirst) {
@@ -236,6 +290,7 @@ int MakeRussia(const QString &areaTable, const QString &outDir) {
         }
     }
     if (regions.size() >= 90) throw SourceError(QStringLiteral("more than 90 Russian regions"));
+    CorrectRegions("russia22.dat", regions);
     const auto records = RegionRecords(regions, true);
     WriteAllRecords(outDir + QStringLiteral("/russia22.dat"), records);
     return int(records.size());
@@ -274,6 +329,7 @@ int MakeKazakhstan(const QString &areaTable, const QString &outDir) {
             if (m.hasMatch()) AddKeys(regions, taken, place, NameFor(KazakhRegionNames(), place, line.name), m.captured(1), line, 1);
         }
     }
+    CorrectRegions("Kaz_tan.dat", regions);
     auto records = RegionRecords(regions, false);
     for (RegionRecord &r : records) r.obl.clear(); // no region codes there
     WriteAllRecords(outDir + QStringLiteral("/Kaz_tan.dat"), records);

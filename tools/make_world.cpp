@@ -70,6 +70,18 @@ const ZoneCorrection kZoneCorrections[] = {
     {"ZP", "America/Asuncion"},        // Paraguay
 };
 
+// cty.csv's zones that the zone maps of ARRL's Logbook of the World contradict
+// (config.xml of the Debian package trustedqsl, which lists the ITU and CQ
+// zones of every DXCC entity); the entity's zones become those written here (a
+// null zone keeps cty.csv's). data/NOTICE lists these rows.
+struct EntityZoneCorrection {
+    const char *primary; // cty.csv's primary prefix
+    const char *cq, *itu;
+};
+const EntityZoneCorrection kEntityZoneCorrections[] = {
+    {"TI9", nullptr, "12"}, // Cocos Island: LoTW's map gives ITU 12, CQ 7 only
+};
+
 // The zone's standard offset as cty.csv writes offsets: hours behind UTC,
 // "-3.0". Standard time is the lesser of the offsets in mid-January and
 // mid-July, which is the time outside summer time on either hemisphere; the
@@ -199,7 +211,7 @@ void AddAlternative(CountryRecord &r, int record) {
 void MakeWorld(const QString &ctyCsv, const QString &outDir, int &recordCount, int &dxccCount) {
     QHash<QString, QString> zoneOf;
     for (const ZoneCorrection &c : kZoneCorrections) zoneOf.insert(QString::fromLatin1(c.primary), QString::fromLatin1(c.zone));
-    QSet<QString> corrected;
+    QSet<QString> corrected, zoneCorrected;
 
     std::vector<Entity> entities;
     std::vector<std::vector<Token>> tokens, exacts;
@@ -213,6 +225,20 @@ void MakeWorld(const QString &ctyCsv, const QString &outDir, int &recordCount, i
         e.name = f[1].trimmed();
         e.data = {TwoDigits(f[4]), TwoDigits(f[5]), WithComma(f[6].trimmed()), EastPositive(f[7]),
                   WithComma(f[8].trimmed()), f[3].trimmed()};
+        for (const EntityZoneCorrection &c : kEntityZoneCorrections) {
+            if (e.primary != QLatin1String(c.primary)) continue;
+            const auto correct = [&](const char *what, QString &zone, const char *value) {
+                if (!value) return;
+                if (zone == TwoDigits(QString::fromLatin1(value)))
+                    std::fprintf(stderr, "cty.csv: %s now has %s zone %s; its correction can go\n", qPrintable(e.name), what, value);
+                else
+                    std::printf("%s zone of %s: %s -> %s\n", what, qPrintable(e.name), qPrintable(zone), value);
+                zone = TwoDigits(QString::fromLatin1(value));
+            };
+            correct("CQ", e.data.waz, c.cq);
+            correct("ITU", e.data.itu, c.itu);
+            zoneCorrected.insert(e.primary);
+        }
         if (const auto z = zoneOf.constFind(e.primary); z != zoneOf.constEnd()) {
             const QString offset = StandardOffset(*z);
             if (offset == e.data.time)
@@ -238,6 +264,9 @@ void MakeWorld(const QString &ctyCsv, const QString &outDir, int &recordCount, i
     for (auto it = zoneOf.constBegin(); it != zoneOf.constEnd(); ++it)
         if (!corrected.contains(it.key()))
             throw SourceError(QStringLiteral("cty.csv has no entity %1 for the time-zone correction").arg(it.key()));
+    for (const EntityZoneCorrection &c : kEntityZoneCorrections)
+        if (!zoneCorrected.contains(QLatin1String(c.primary)))
+            throw SourceError(QStringLiteral("cty.csv has no entity %1 for the zone correction").arg(QLatin1String(c.primary)));
 
     // The entities known by exact calls alone get those calls as tokens; a
     // usable primary prefix ("4U1I", not "3Y/b") leads them, so calls that

@@ -12,8 +12,11 @@
 #include "tests/testsupport.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 using namespace zelmor;
@@ -56,7 +59,173 @@ std::vector<int> Alternatives(const CountryRecord &r) {
     return numbers;
 }
 
+// The zone maps of ARRL's Logbook of the World, as the trustedqsl package
+// ships them in its config.xml: the ITU and CQ zone pairs ("ITU:CQ") each
+// DXCC entity and each Russian oblast may have. An independent source for the
+// zones of the shipped tables.
+struct LotwZoneMaps {
+    static constexpr const char *Path = "/usr/share/TrustedQSL/config.xml";
+    using Zones = QSet<int>; // itu * 100 + cq
+    static int Pair(int itu, int cq) { return itu * 100 + cq; }
+
+    QHash<int, Zones> entities;       // by DXCC entity number
+    QHash<QString, int> entityByName; // EntityKey of a current entity's name; -1 when two share it
+    QHash<QString, Zones> oblasts;    // by LoTW's oblast code, in Russia's three entities
+    QString error;
+
+    static const LotwZoneMaps &instance() {
+        static const LotwZoneMaps maps;
+        return maps;
+    }
+
+    // Names as both sources write them differently: upper case, "St." as
+    // "Saint", "&" and filler words ("Island", "Republic", "of" ...) and all
+    // but letters and digits dropped ("Fiji" and "FIJI ISLANDS" agree).
+    static QString EntityKey(const QString &name) {
+        QString t = name.toUpper();
+        t.replace(u'&', QStringLiteral(" AND "));
+        static const QRegularExpression saint(QStringLiteral("\\bST\\.")), word(QStringLiteral("[A-Z0-9]+"));
+        t.replace(saint, QStringLiteral(" SAINT "));
+        static const QSet<QString> filler = {"ISLAND", "ISLANDS", "IS", "AND", "THE", "OF", "REPUBLIC"};
+        QString key;
+        for (auto it = word.globalMatch(t); it.hasNext();)
+            if (const QString w = it.next().captured(); !filler.contains(w)) key += w;
+        return key;
+    }
+
+private:
+    static Zones ParseZones(QStringView map) {
+        Zones zones;
+        for (QStringView pair : map.split(u',', Qt::SkipEmptyParts)) {
+            const auto parts = pair.split(u':');
+            if (parts.size() == 2) zones.insert(Pair(parts[0].toInt(), parts[1].toInt()));
+        }
+        return zones;
+    }
+
+    LotwZoneMaps() {
+        QFile f(QString::fromLatin1(Path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = f.errorString();
+            return;
+        }
+        QXmlStreamReader xml(&f);
+        QString field;
+        int dependency = -1;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == u"field") {
+                field = a.value(QLatin1String("Id")).toString();
+            } else if (xml.name() == u"enums") {
+                dependency = a.value(QLatin1String("dependency")).toInt();
+            } else if (xml.name() == u"entity" && a.hasAttribute(QLatin1String("zonemap"))) {
+                const int number = a.value(QLatin1String("arrlId")).toInt();
+                const bool current = a.value(QLatin1String("deleted")) == u"0";
+                entities.insert(number, ParseZones(a.value(QLatin1String("zonemap"))));
+                const QString key = EntityKey(xml.readElementText());
+                if (current) entityByName.insert(key, entityByName.contains(key) ? -1 : number);
+            } else if (xml.name() == u"enum" && field == u"RU_OBLAST" && a.hasAttribute(QLatin1String("zonemap")) &&
+                       (dependency == 15 || dependency == 54 || dependency == 126)) {
+                oblasts[a.value(QLatin1String("value")).toString()] += ParseZones(a.value(QLatin1String("zonemap")));
+            }
+        }
+        if (xml.hasError()) error = xml.errorString();
+        else if (entities.size() < 340 || oblasts.size() < 80) error = QStringLiteral("no zone maps found");
+    }
+};
+
+// world.dat names whose key is not LoTW's, with their DXCC entity; the
+// WAE-only countries belong to the entity they lie in.
+int LotwEntityOf(const QString &country) {
+    static const QHash<QString, int> differentNames = {
+        {"African Italy", 248},          {"Sicily", 248},           {"Asiatic Turkey", 390},
+        {"European Turkey", 390},        {"Bear Island", 259},      {"Shetland Islands", 279},
+        {"Vienna Intl Ctr", 206},        {"Brunei Darussalam", 345}, {"DPR of Korea", 344},
+        {"Dem. Rep. of the Congo", 414}, {"Fed. Rep. of Germany", 230}, {"N.Z. Subantarctic Is.", 16},
+        {"Pr. Edward & Marion Is.", 201}, {"San Andres & Providencia", 216}, {"San Felix & San Ambrosio", 217},
+        {"Sov Mil Order of Malta", 246}, {"St. Peter & St. Paul", 253}, {"UK Base Areas on Cyprus", 283},
+        {"United States", 291},
+    };
+    if (const auto it = differentNames.constFind(country); it != differentNames.constEnd()) return *it;
+    return LotwZoneMaps::instance().entityByName.value(LotwZoneMaps::EntityKey(country), 0);
+}
+
+class ShippedZonesTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        if (!QFile::exists(QString::fromLatin1(LotwZoneMaps::Path)))
+            GTEST_SKIP() << LotwZoneMaps::Path << " (package trustedqsl, see scripts/install-deps) is absent: "
+                         << "the shipped zones were not checked";
+        ASSERT_TRUE(maps.error.isEmpty()) << LotwZoneMaps::Path << ": " << maps.error.toStdString();
+    }
+    static bool Among(const LotwZoneMaps::Zones &zones, const QString &itu, const QString &cq) {
+        const auto i = ParseInteger(itu), c = ParseInteger(cq);
+        return i && c && zones.contains(LotwZoneMaps::Pair(*i, *c));
+    }
+    const LotwZoneMaps &maps = LotwZoneMaps::instance();
+};
+
 } // namespace
+
+TEST_F(ShippedZonesTest, EveryCountryRecordHasZonesLotwGivesItsEntity) {
+    for (const CountryRecord &r : World()) {
+        const int entity = LotwEntityOf(r.country);
+        ASSERT_GT(entity, 0) << "no LoTW entity for " << r.country.toStdString();
+        EXPECT_TRUE(Among(maps.entities.value(entity), r.itu, r.waz))
+            << r.prefix.toStdString() << " " << r.country.toStdString() << ": ITU " << r.itu.toStdString() << ", CQ "
+            << r.waz.toStdString();
+    }
+}
+
+TEST_F(ShippedZonesTest, EveryRegionHasZonesLotwGivesItsOblastOrCountry) {
+    // The call-area table's codes where LoTW's differ.
+    const QHash<QString, QString> lotwCode = {{"YN", "JN"}, {"YR", "JA"}, {"CN", "CC"}};
+    for (const RegionRecord &r : ReadAllRecords<RegionRecord>(Data(QStringLiteral("russia22.dat")))) {
+        const QString code = lotwCode.value(r.obl, r.obl);
+        ASSERT_TRUE(maps.oblasts.contains(code)) << "no LoTW oblast " << code.toStdString();
+        EXPECT_TRUE(Among(maps.oblasts.value(code), r.itu, r.waz))
+            << "russia22.dat " << r.key.toStdString() << " " << r.name.toStdString() << ": ITU " << r.itu.toStdString()
+            << ", CQ " << r.waz.toStdString();
+    }
+    for (const auto &[file, country] : {std::pair{"ucraina.dat", "Ukraine"}, {"Kaz_tan.dat", "Kazakhstan"}}) {
+        const LotwZoneMaps::Zones zones = maps.entities.value(LotwEntityOf(QString::fromLatin1(country)));
+        ASSERT_FALSE(zones.isEmpty()) << country;
+        for (const RegionRecord &r : ReadAllRecords<RegionRecord>(Data(QString::fromLatin1(file))))
+            EXPECT_TRUE(Among(zones, r.itu, r.waz)) << file << " " << r.key.toStdString() << " " << r.name.toStdString()
+                                                    << ": ITU " << r.itu.toStdString() << ", CQ " << r.waz.toStdString();
+    }
+}
+
+TEST_F(DataFolderTest, RegionsLieWhereTheirZonesAndNamesSay) {
+    // Kazakhstan: ITU 30 west of 75 degrees east, 31 east of it.
+    for (const RegionRecord &r : ReadAllRecords<RegionRecord>(Data(QStringLiteral("Kaz_tan.dat")))) {
+        const double lon = Number(r.coordinateB);
+        EXPECT_EQ(r.itu, lon >= 75 ? u"31" : u"30") << r.key.toStdString() << " " << r.name.toStdString() << " at " << lon;
+    }
+    // No region of a table stands at another region's centre.
+    for (const char *file : {"russia22.dat", "ucraina.dat", "Kaz_tan.dat"}) {
+        QHash<QString, QString> regionAt;
+        for (const RegionRecord &r : ReadAllRecords<RegionRecord>(Data(QString::fromLatin1(file)))) {
+            const QString place = r.coordinateA + u' ' + r.coordinateB;
+            EXPECT_EQ(regionAt.value(place, r.number), r.number)
+                << file << ": " << r.name.toStdString() << " at the centre of region " << regionAt.value(place).toStdString();
+            regionAt.insert(place, r.number);
+        }
+    }
+    // The positions the call-area table had wrong.
+    struct Case { const char *file, *key, *a, *b; };
+    const Case cases[] = {{"russia22.dat", "8V", "114,5", "51,10"}, // Aginskoye, longitude first
+                          {"Kaz_tan.dat", "Y", "50,25", "66,92"}};   // Arkalyk
+    for (const Case &c : cases) {
+        const auto regions = ReadAllRecords<RegionRecord>(Data(QString::fromLatin1(c.file)));
+        const auto r = std::find_if(regions.begin(), regions.end(), [&](const RegionRecord &x) { return x.key == QLatin1String(c.key); });
+        ASSERT_NE(r, regions.end()) << c.file << " " << c.key;
+        EXPECT_EQ(r->coordinateA, QLatin1String(c.a)) << c.file << " " << c.key;
+        EXPECT_EQ(r->coordinateB, QLatin1String(c.b)) << c.file << " " << c.key;
+    }
+}
 
 TEST_F(DataFolderTest, EveryFileOfTheStartUpCheckIsThere) {
     for (const char *name : RequiredDataFiles) EXPECT_TRUE(QFile::exists(Data(QString::fromUtf8(name)))) << name;

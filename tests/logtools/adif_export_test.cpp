@@ -1,5 +1,6 @@
 // A log out to ADIF, the grid rows into a log, and the round trips between
 // them.
+#include "common/bands.h"
 #include "common/qsorecord.h"
 #include "logbook/logfile.h"
 #include "logtools/adif.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,7 +58,7 @@ TEST_F(AdifExportTest, BandsQslStatesAndTextsAsTheyAreWritten) {
     };
     const Case cases[] = {
         {"430Mhz", [](QsoRecord &r) { r.band = "430Mhz"; }, "<freq:3>430 <band:4>70cm", ""},
-        {"1.2 Ghz", [](QsoRecord &r) { r.band = "1.2 Ghz"; }, "<freq:4>1200 <band:4>23cm", ""},
+        {"1.2 Ghz", [](QsoRecord &r) { r.band = "1.2 Ghz"; }, "<freq:4>1240 <band:4>23cm", ""},
         {"136Khz", [](QsoRecord &r) { r.band = "136Khz"; }, "<freq:5>0.136 <band:5>2190m", ""},
         {"14  Mhz", [](QsoRecord &r) { r.band = "14  Mhz"; }, "<freq:2>14 <band:3>20m", ""},
         {"14 Mhz", [](QsoRecord &r) { r.band = "14 Mhz"; }, "<mode:", "<band:"},
@@ -71,6 +73,14 @@ TEST_F(AdifExportTest, BandsQslStatesAndTextsAsTheyAreWritten) {
         {"no name", [](QsoRecord &r) { r.name.clear(); }, "<rst_rcvd:2>57 <qsl_sent", "<name:"},
         {"time without ':'", [](QsoRecord &r) { r.time = "0932"; }, "<time_on:4>0932 ", ""},
         {"no time", [](QsoRecord &r) { r.time.clear(); }, "<time_on:4>0000 ", ""},
+        {"the bare time mask", [](QsoRecord &r) { r.time = "  :  "; }, "<time_on:4>0000 ", ""},
+        {"hour without its zero", [](QsoRecord &r) { r.time = "9:32"; }, "<time_on:4>0932 ", ""},
+        {"seconds", [](QsoRecord &r) { r.time = "09:32:15"; }, "<time_on:6>093215 ", ""},
+        {"seconds of an old import", [](QsoRecord &r) { r.time = "09:3215"; }, "<time_on:6>093215 ", ""},
+        {"hour 25", [](QsoRecord &r) { r.time = "25:00"; }, "<qso_date:8>20030415 <call:6>UA3ABC ", "<time_on"},
+        {"one minute digit", [](QsoRecord &r) { r.time = "9:3"; }, "<qso_date:8>20030415 <call:6>UA3ABC ", "<time_on"},
+        {"minute 60", [](QsoRecord &r) { r.time = "0960"; }, "<qso_date:8>20030415 <call:6>UA3ABC ", "<time_on"},
+        {"not a time", [](QsoRecord &r) { r.time = "9.32"; }, "<qso_date:8>20030415 <call:6>UA3ABC ", "<time_on"},
         {"two-digit year 03", [](QsoRecord &r) { r.date = "15.04.03"; }, "<qso_date:8>20030415 ", ""},
         {"two-digit year 75", [](QsoRecord &r) { r.date = "15.04.75"; }, "<qso_date:8>19750415 ", ""},
     };
@@ -84,6 +94,67 @@ TEST_F(AdifExportTest, BandsQslStatesAndTextsAsTheyAreWritten) {
             EXPECT_FALSE(body.contains(c.absent)) << c.what << ": " << body.toStdString();
         }
     }
+}
+
+// The band edges of the ADIF specification's Band enumeration, in MHz.
+struct AdifBandEdges {
+    const char *band;
+    double lower, upper;
+};
+const AdifBandEdges AdifBandTable[] = {
+    {"2190m", 0.1357, 0.1378}, {"630m", 0.472, 0.479}, {"560m", 0.501, 0.504},  {"160m", 1.8, 2.0},
+    {"80m", 3.5, 4.0},         {"60m", 5.06, 5.45},    {"40m", 7.0, 7.3},       {"30m", 10.1, 10.15},
+    {"20m", 14.0, 14.35},      {"17m", 18.068, 18.168}, {"15m", 21.0, 21.45},   {"12m", 24.89, 24.99},
+    {"10m", 28.0, 29.7},       {"8m", 40, 45},         {"6m", 50, 54},          {"5m", 54.000001, 69.9},
+    {"4m", 70, 71},            {"2m", 144, 148},       {"1.25m", 222, 225},     {"70cm", 420, 450},
+    {"33cm", 902, 928},        {"23cm", 1240, 1300},   {"13cm", 2300, 2450},    {"9cm", 3300, 3500},
+    {"6cm", 5650, 5925},       {"3cm", 10000, 10500},  {"1.25cm", 24000, 24250}, {"6mm", 47000, 47200},
+    {"4mm", 75500, 81000},     {"2.5mm", 119980, 123000}, {"2mm", 134000, 149000}, {"1mm", 241000, 250000},
+};
+
+TEST_F(AdifExportTest, EveryBandIsExportedWithAFrequencyInsideIt) {
+    std::vector<QsoRecord> log;
+    for (const QString &band : LogBandNames) log.push_back(LogQso("UA3ABC", "15.04.2003", "09:32", qPrintable(band), "CW"));
+    WriteLog(path("test.log"), log);
+    const QByteArray body = exportAll(path("test.log"));
+    AdifReader reader(body);
+    std::vector<AdifField> fields;
+    int records = 0;
+    while (reader.next(fields)) {
+        const QString logBand = LogBandNames[size_t(records++)];
+        SCOPED_TRACE(logBand.toStdString());
+        QByteArray band, freq;
+        for (const AdifField &f : fields) {
+            if (f.is("BAND")) band = f.value.toByteArray();
+            if (f.is("FREQ")) freq = f.value.toByteArray();
+        }
+        const auto edges = std::find_if(std::begin(AdifBandTable), std::end(AdifBandTable),
+                                        [&](const AdifBandEdges &e) { return band.compare(e.band, Qt::CaseInsensitive) == 0; });
+        ASSERT_NE(edges, std::end(AdifBandTable)) << "no ADIF band: " << band.constData();
+        bool ok = false;
+        const double mhz = freq.toDouble(&ok);
+        ASSERT_TRUE(ok) << freq.constData();
+        EXPECT_GE(mhz, edges->lower) << band.constData() << " " << freq.constData();
+        EXPECT_LE(mhz, edges->upper) << band.constData() << " " << freq.constData();
+    }
+    EXPECT_EQ(records, BandCount);
+}
+
+TEST_F(AdifExportTest, AnHourWithoutItsZeroReadsBackAsTheSameTime) {
+    std::vector<QsoRecord> log = {LogQso("UA3ABC", "15.04.2003", "9:32", "14  Mhz", "CW"),
+                                  LogQso("UA3ABD", "15.04.2003", "25:61", "14  Mhz", "CW")};
+    WriteLog(path("test.log"), log);
+    const AdifExportResult exported = ExportAdifFile(path("test.log"), "1", "2");
+    ASSERT_EQ(exported.status, AdifExportResult::Done);
+    EXPECT_EQ(exported.exported, 2);
+    const AdifImportResult imported = ImportAdifFile(exported.outputPath, tables, rows);
+    ASSERT_TRUE(imported.error.isEmpty()) << imported.error.toStdString();
+    ASSERT_EQ(imported.rows, 2);
+    EXPECT_EQ(cell(1, ImportColumn::Time), "09:32");
+    // The time that is none went out without TIME_ON; the QSO itself did not.
+    EXPECT_EQ(cell(2, ImportColumn::Call), "UA3ABD");
+    EXPECT_EQ(cell(2, ImportColumn::Time), "");
+    EXPECT_EQ(imported.missingDateOrTime, 1);
 }
 
 TEST_F(AdifExportTest, DeletedAndUnreadableRecordsAreLeftOut) {

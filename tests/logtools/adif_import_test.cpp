@@ -207,13 +207,16 @@ TEST_F(AdifTest, BadInputNamesTheRecordAndKeepsTheRowsBefore) {
         EXPECT_EQ(rows.size(), c.rowsKept) << c.what;
         for (qsizetype i = 0; i < rows.size(); ++i) EXPECT_EQ(cell(i + 1, 1), "K1ABC") << c.what;
     }
-    // An unreadable source reports the system's own text and leaves the
-    // rows of the last import alone.
+    // A missing or unreadable source is named with the system's own text and
+    // leaves the rows of the last import alone.
     ASSERT_TRUE(importBytes(good).error.isEmpty());
-    const AdifImportResult missing = ImportAdifFile(path("no such file.adi"), tables, rows);
-    EXPECT_FALSE(missing.error.isEmpty());
-    EXPECT_FALSE(missing.error.startsWith(QStringLiteral("ADIF")));
-    EXPECT_EQ(rows.size(), 1);
+    ASSERT_TRUE(QDir(dir_->path()).mkdir("folder.adi"));
+    for (const char *name : {"no such file.adi", "folder.adi"}) {
+        const AdifImportResult unreadable = ImportAdifFile(path(name), tables, rows);
+        EXPECT_TRUE(unreadable.error.startsWith(path(name) + u':')) << unreadable.error.toStdString();
+        EXPECT_GT(unreadable.error.size(), path(name).size() + 2) << unreadable.error.toStdString();
+        EXPECT_EQ(rows.size(), 1) << name;
+    }
     // The import wrote nothing but its own input file.
     QStringList after = QDir(dir_->path()).entryList(QDir::Files);
     after.removeAll(QStringLiteral("in.adi"));

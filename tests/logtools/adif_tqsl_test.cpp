@@ -1,10 +1,12 @@
 // An outside reader of ADIF as the oracle: TrustedQSL's libtqsllib, loaded at
 // run time. Our exports must read back field for field, and on the crafted
 // files our reader must see the fields tqsllib sees.
+#include "common/bands.h"
 #include "logtools/adif.h"
 #include "tests/logtools/adiffixture.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -48,6 +50,9 @@ public:
         begin_ = reinterpret_cast<decltype(begin_)>(dlsym(handle_, "tqsl_beginADIF"));
         get_ = reinterpret_cast<decltype(get_)>(dlsym(handle_, "tqsl_getADIFField"));
         end_ = reinterpret_cast<decltype(end_)>(dlsym(handle_, "tqsl_endADIF"));
+        numBands_ = reinterpret_cast<decltype(numBands_)>(dlsym(handle_, "tqsl_getNumBand"));
+        band_ = reinterpret_cast<decltype(band_)>(dlsym(handle_, "tqsl_getBand"));
+        init_ = reinterpret_cast<decltype(init_)>(dlsym(handle_, "tqsl_init"));
     }
     // Loaded once for the whole run: the library keeps state of its own that
     // does not survive being unloaded and loaded again.
@@ -97,12 +102,35 @@ public:
         return out;
     }
 
+    // The library's own band table (from its config.xml), as it checks a
+    // QSO's frequency against its band: limits in kHz for HF, in MHz above.
+    struct Band {
+        QByteArray name, spectrum;
+        int low, high;
+    };
+    std::vector<Band> bands() const {
+        std::vector<Band> out;
+        int n = 0;
+        // The table needs the library set up, which reading a file does too.
+        if (!init_ || !numBands_ || !band_ || init_() != 0 || numBands_(&n) != 0) return out;
+        for (int i = 0; i < n; ++i) {
+            const char *name = nullptr, *spectrum = nullptr;
+            int low = 0, high = 0;
+            if (band_(i, &name, &spectrum, &low, &high) == 0 && name && spectrum)
+                out.push_back({QByteArray(name).toUpper(), QByteArray(spectrum), low, high});
+        }
+        return out;
+    }
+
 private:
     void *handle_ = nullptr;
     int (*begin_)(void **, const char *) = nullptr;
     int (*get_)(void *, TqslFieldResult *, int *, const TqslFieldDefinition *, const char *const *,
                 unsigned char *(*)(size_t)) = nullptr;
     int (*end_)(void **) = nullptr;
+    int (*init_)() = nullptr;
+    int (*numBands_)(int *) = nullptr;
+    int (*band_)(int, const char **, const char **, int *, int *) = nullptr;
 };
 
 // Our reader's view of the same file, in the same shape.
@@ -169,6 +197,41 @@ TEST_F(AdifTqslTest, AThousandExportedRecordsReadBackFieldForField) {
     qint64 records = 0;
     for (const auto &f : theirs) records += f.name == "EOR";
     EXPECT_EQ(records, r.exported);
+}
+
+TEST_F(AdifTqslTest, EveryBandGoesOutWithAFrequencyTheLibraryPutsInThatBand) {
+    const auto bands = tqsl.bands();
+    if (bands.empty()) GTEST_SKIP() << "libtqsllib gave no band table";
+    std::vector<QsoRecord> log;
+    for (const QString &band : LogBandNames) log.push_back(LogQso("UA3ABC", "15.04.2003", "9:32", qPrintable(band), "CW"));
+    WriteLog(path("bands.log"), log);
+    const AdifExportResult r = ExportAdifFile(path("bands.log"), "1", QString::number(BandCount));
+    ASSERT_EQ(r.status, AdifExportResult::Done);
+    QSet<QByteArray> names;
+    const auto ours = OurFields(ReadBytes(r.outputPath), names);
+    const auto theirs = tqsl.read(r.outputPath, names);
+    ExpectSameFields(ours, theirs, "every band");
+    int records = 0;
+    QByteArray band, freq;
+    for (const auto &f : theirs) {
+        if (f.name == "BAND") band = f.value.toUpper();
+        if (f.name == "FREQ") freq = f.value;
+        if (f.name == "TIME_ON") EXPECT_EQ(f.value, "0932");
+        if (f.name != "EOR") continue;
+        ++records;
+        const auto b = std::find_if(bands.begin(), bands.end(), [&](const Tqsl::Band &x) { return x.name == band; });
+        ASSERT_NE(b, bands.end()) << "band unknown to the library: " << band.constData();
+        bool ok = false;
+        const double mhz = freq.toDouble(&ok);
+        ASSERT_TRUE(ok) << band.constData() << " " << freq.constData();
+        const double inUnits = b->spectrum == "HF" ? mhz * 1000 : mhz;
+        EXPECT_TRUE(inUnits >= b->low && inUnits <= b->high)
+            << band.constData() << ": " << freq.constData() << " MHz outside " << b->low << ".." << b->high << " "
+            << (b->spectrum == "HF" ? "kHz" : "MHz");
+        band.clear();
+        freq.clear();
+    }
+    EXPECT_EQ(records, BandCount);
 }
 
 TEST_F(AdifTqslTest, OnTheCraftedFilesBothReadersSeeTheSameFields) {

@@ -244,6 +244,20 @@ TEST_F(ForeignImportTest, DatesThatAreNoCalendarDatesLeaveTheCellEmptyAndAreCoun
     EXPECT_EQ(q.firstBadDateRow, 3);
 }
 
+TEST_F(ForeignImportTest, Qz4wYearsUpTo40AreThisCenturysTheRestTheLast) {
+    const struct {
+        const char *yy, *date;
+    } cases[] = {{"00", "15.04.2000"}, {"40", "15.04.2040"}, {"41", "15.04.1941"}, {"49", "15.04.1949"},
+                 {"50", "15.04.1950"}, {"99", "15.04.1999"}};
+    for (const auto &c : cases) {
+        const ForeignImportResult r =
+            read(ReadQz4wLogDat, " 20CW  15-Apr-" + QByteArray(c.yy) + " 12:34      1UA3ABC        599  599\r\n");
+        EXPECT_TRUE(r.error.isEmpty()) << c.yy << ": " << r.error.toStdString();
+        ASSERT_EQ(rows.size(), 1) << c.yy;
+        EXPECT_EQ(rows.cell(0, ImportColumn::Date), QByteArray(c.date)) << c.yy;
+    }
+}
+
 TEST_F(ForeignImportTest, SharedTextRules) {
     // Lines end at LF or CR LF; 0x1A ends the text.
     LineSplitter s(QByteArrayView("a\r\nb\nc\x1A" "d\n"));
