@@ -1,7 +1,10 @@
 // The QPainter canvas keeps the GDI conventions the reports are written in.
 #include "platform/printer.h"
+#include "tests/testsupport.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zelmor;
@@ -91,4 +94,36 @@ TEST(PainterCanvas, DiagonalHatchesRunAsWindowsDrawsThem) {
     EXPECT_LT(qGray(backward.pixel(5, 2)), 128);
     EXPECT_LT(qGray(backward.pixel(4, 3)), 128);
     EXPECT_GT(qGray(backward.pixel(3, 3)), 128);
+}
+
+// A PDF job the disk cannot hold, whether it fills up before the first byte
+// or part-way through, ends false with the file's name in the reason, and
+// leaves neither the PDF nor its part file behind; the seam's "written" box
+// is not shown. The same job with room is one whole file.
+TEST(PdfJob, AJobTheDiskCannotHoldFailsAndLeavesNoFile) {
+    QTemporaryDir dir;
+    // 1: started, 2: ended well, 3: the reason lacks the file, 4: a box shown
+    const auto job = [](bool expectOk) {
+        return [expectOk] {
+            auto canvas = platform::printer().startJob(QStringLiteral("listing"));
+            if (!canvas) return 1;
+            for (int page = 0; page < 3; ++page) {
+                if (page) canvas->newPage();
+                for (int i = 0; i < 60; ++i)
+                    canvas->text(100, 100 + 60 * i, QStringLiteral("Строка %1 страницы %2: UA3ABC 14 MHz").arg(i).arg(page));
+            }
+            if (canvas->end() != expectOk) return 2;
+            if (!expectOk && !canvas->errorText().contains(QStringLiteral("listing-1.pdf"))) return 3;
+            if (int(test::Dialogs().messages().size()) != (expectOk ? 1 : 0)) return 4;
+            return 0;
+        };
+    };
+    const long long limits[] = {0, 1500, 6000};
+    for (const long long limit : limits) {
+        EXPECT_EQ(test::PrintInChildOnFullDisk(dir.path(), limit, job(false)), 0) << limit;
+        EXPECT_EQ(test::FilesIn(dir.path()), QStringList()) << limit;
+    }
+    EXPECT_EQ(test::PrintInChildOnFullDisk(dir.path(), -1, job(true)), 0);
+    EXPECT_EQ(test::FilesIn(dir.path()), QStringList{QStringLiteral("listing-1.pdf")});
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("listing-1.pdf"))).size(), limits[2]); // the limits cut it short
 }

@@ -235,6 +235,20 @@ TEST(Envelope, AnEnvelopeToPdfIsOnePageWithItsFooter) {
     }
 }
 
+// An envelope whose PDF the disk cannot hold is not printed: the reason with
+// the file's name, no file, no "written" box.
+TEST(Envelope, AnEnvelopeTheDiskCannotHoldFailsAndLeavesNoFile) {
+    QTemporaryDir out;
+    const int rc = PrintInChildOnFullDisk(out.path(), 3000, [] {
+        if (PrintEnvelope(Filled(), true, 0, 0)) return 1;
+        const auto boxes = test::Dialogs().messages();
+        if (boxes.size() != 1) return 2;
+        return boxes[0].caption == "ERROR" && boxes[0].text.contains("envelope-1.pdf") ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(FilesIn(out.path()), QStringList());
+}
+
 // --- sender and recipient
 
 TEST(EnvelopeSender, TheOwnAddressSplitsAtItsCommas) {

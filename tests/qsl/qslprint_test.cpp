@@ -520,3 +520,32 @@ TEST_F(QslPrintTest, TwentyThreeStickersMakeATwoPagePdf) {
     EXPECT_EQ(text.count("Confirming QSO with:"), 23);
     EXPECT_EQ(text.count(u'\f'), 2); // a form feed ends each page
 }
+
+// The disk fills up while the run's PDF is written: the run tells why, with
+// the file's name, leaves no file, asks nothing and marks nothing, and the
+// table's marks and links are as before the run.
+TEST_F(QslPrintTest, ARunWhosePdfTheDiskCannotHoldAsksNothingAndMarksNothing) {
+    std::vector<QsoRecord> records = {Card("UA3ABC"), Card("UA3ABC"), Card("UA3ABD")};
+    list(records, true); // 3 records: the log stays below the limit, so a marking could be written
+    settings.perCard = "2";
+    settings.format = QslCardFormat::TwoColumns;
+    const QByteArray before = logBytes();
+    // 1: printed, 2: asked, 3: not one box, 4: the box lacks the reason's file, 5: marks changed
+    const int rc = PrintInChildOnFullDisk(path("pdf"), 2000, [&] {
+        QStringList marks;
+        for (int r = 1; r <= 3; ++r) marks << table.cell(QslColMark, r) + "|" + table.cell(QslColLink, r);
+        const QslPrintResult done = PrintMarkedCards(table, settings, platform::printer());
+        const std::vector<QString> boxes = messages();
+        const bool marked = OfferSentMarking(table, done); // as the print button does; every box says Yes
+        if (done.ok) return 1;
+        if (marked || test::Dialogs().messages().size() != boxes.size()) return 2;
+        if (boxes.size() != 1) return 3;
+        if (!boxes[0].startsWith("ERROR: ") || !boxes[0].contains("QSL-1.pdf")) return 4;
+        QStringList after;
+        for (int r = 1; r <= 3; ++r) after << table.cell(QslColMark, r) + "|" + table.cell(QslColLink, r);
+        return after == marks ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(FilesIn(path("pdf")), QStringList());
+    EXPECT_TRUE(logBytes() == before) << "the log was marked";
+}
