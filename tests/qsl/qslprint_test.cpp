@@ -331,6 +331,14 @@ TEST_F(QslPrintTest, AnEditedLinkThatPointsBackOrPastTheTableEndsTheChain) {
         EXPECT_EQ(done.cards, 2);
         EXPECT_EQ(all("01.may.2003").size(), 1u);
     }
+    // Two chains edited to run into the same QSO: it goes on the first card only.
+    test::Printer().clear();
+    list({Card("UA3ABC", "01.05.2003"), Card("UA3ABC", "02.05.2003"), Card("UA3ABC", "03.05.2003")});
+    chain({1, 3});
+    chain({2, 3});
+    const QslPrintResult done = run(QslCardFormat::DataBlock);
+    EXPECT_EQ(done.drawnRows, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(all("03.may.2003").size(), 1u);
 }
 
 TEST_F(QslPrintTest, NothingToPrintBeginsNoDocumentAsksNothingAndWritesNothing) {
@@ -468,6 +476,38 @@ TEST_F(QslPrintTest, YesMarksExactlyTheDrawnQsosSentAndNoLeavesTheLogAlone) {
             EXPECT_EQ(record(i).qslState, QslSent) << i;
         }
     }
+}
+
+// A run answered "No" leaves the cards' chains as they were: printing again
+// draws exactly the same QSOs on the same cards, and Yes after it marks
+// exactly those.
+TEST_F(QslPrintTest, PrintingAgainAfterNoDrawsTheSameQsos) {
+    list({Card("UA3ABC", "01.01.2001"), Card("UA3ABC", "02.01.2001"), Card("UA3ABC", "03.01.2001"),
+          Card("UA3ABD", "04.01.2001"), Card("UA3ABD", "05.01.2001")},
+         true);
+    settings.perCard = "2"; // UA3ABC: a card of two and a card of one
+    const auto texts = [](const RecordingCanvas &c) {
+        QStringList out;
+        for (const Op &op : c.texts()) out << op.text;
+        return out;
+    };
+    test::Dialogs().answers = {MbNo};
+    const QslPrintResult first = run(QslCardFormat::DataBlock);
+    EXPECT_FALSE(OfferSentMarking(table, first));
+    EXPECT_EQ(first.drawnRows, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(first.cards, 3);
+    const QStringList firstTexts = texts(rec());
+    EXPECT_TRUE(firstTexts.contains("02.jan.2001") && firstTexts.contains("05.jan.2001"));
+
+    const QByteArray before = logBytes();
+    test::Dialogs().answers = {MbYes};
+    const QslPrintResult second = run(QslCardFormat::DataBlock);
+    EXPECT_EQ(second.drawnRows, first.drawnRows);
+    EXPECT_EQ(second.cards, first.cards);
+    EXPECT_EQ(texts(rec()), firstTexts);
+    EXPECT_TRUE(OfferSentMarking(table, second));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(record(i).qslState, QslSent) << i;
+    EXPECT_NE(logBytes(), before);
 }
 
 TEST(QslSamples, TheFontSampleAndTheStickerSheetAreDrawnInPixels) {
