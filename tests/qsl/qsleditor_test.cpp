@@ -18,6 +18,7 @@
 #include "station/settingsglobals.h"
 #include "tests/testsupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -212,6 +213,21 @@ TEST_F(EditorTest, OpenedWithNoLayoutChosenItWorksOnTheFirstLayoutOrANewOne) {
     EXPECT_EQ(qsl_edit->qsl_box->count(), 2);
     EXPECT_FALSE(QFile::exists(path("qsl/3qsl.qsl")));
     EXPECT_EQ(qsl_edit->elem_list->topLevelItemCount(), 1);
+}
+
+// The element editors and the element list close with the layout editor,
+// by its "Закрыть" or by any other hide (the launcher's).
+TEST_F(EditorTest, TheElementEditorsCloseWithTheLayoutEditor) {
+    const std::vector<QWidget *> tools = {str_edit, line_edit, rec_edit, qsl_edit->elem_list};
+    for (QAction *close : {qsl_edit->N1, static_cast<QAction *>(nullptr)}) {
+        qsl_edit->show();
+        for (QToolButton *b : {qsl_edit->Image11, qsl_edit->Image12, qsl_edit->Image7, qsl_edit->ElementsButton}) b->click();
+        for (QWidget *w : tools) ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        if (close) close->trigger();
+        else qsl_edit->hide();
+        EXPECT_FALSE(qsl_edit->isVisible());
+        for (QWidget *w : tools) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(EditorTest, EveryControlLiesInsideTheWindowsShapeAndTheRulersMeetThePreview) {
