@@ -372,6 +372,17 @@ TEST_F(PostaTest, TheOwnAddressAndTheAddressBookFillTheFields) {
     EXPECT_TRUE(test::Printer().last()->ended);
     EXPECT_TRUE(test::Printer().last()->noMargins);
     EXPECT_EQ(ReadSettingString(SettingId::EnvelopePicture), path("gone.bmp"));
+    EXPECT_EQ(posta_->Status->text(), ""); // "Petr UA3ABC" fits
+
+    // A name too long for the line: the window says what was cut; a print
+    // that failed says nothing of the kind.
+    posta_->Edit3->setText(QStringLiteral("Константинопольский Александр Петрович UA3ABC"));
+    posta_->Sp2->click();
+    EXPECT_EQ(posta_->Status->text(),
+              "Не поместилось на конверте и напечатано не полностью: имя получателя (позывной целиком)");
+    test::Printer().failEndWith = "Диск заполнен";
+    posta_->Sp2->click();
+    EXPECT_EQ(posta_->Status->text(), "");
 }
 
 TEST_F(PostaTest, TheWindowShowsEveryControlWholeWithItsPanelsOpen) {
