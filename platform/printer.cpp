@@ -331,21 +331,78 @@ private:
     bool done_ = false, pageFailed_ = false;
 };
 
-// A job written as a PDF file. The pages go to "<file>.part" beside the
-// target and become the target only when every byte is on the disk: the
-// PDF writer ignores failed writes, so the part file's own error state, the
-// flush, the sync and the rename are each checked, and any failure leaves
-// no file behind (a truncated PDF opens in no reader).
+// The file a PDF job's bytes go to: "<file>.part" beside the target. The
+// PDF writer ignores failed writes, and a QFile forgets a failed write at
+// its next one, so this device keeps the first failure (a full disk that
+// frees up later must not leave a hole in the file) and refuses every write
+// after it. commit() flushes, syncs and renames over the target only when
+// all went well.
+class PartFile : public QIODevice {
+public:
+    explicit PartFile(const QString &target) : target_(target), file_(target + QStringLiteral(".part")) {}
+
+    bool open() {
+        errno = 0;
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
+        return QIODevice::open(QIODevice::WriteOnly);
+    }
+    bool commit() {
+        if (!failure_.isEmpty()) return false;
+        errno = 0;
+        if (!file_.flush()) return fail();
+        if (::fsync(file_.handle()) != 0) return fail();
+        file_.close();
+        if (file_.error() != QFileDevice::NoError) return fail();
+        if (!file_.rename(target_)) return fail();
+        QIODevice::close();
+        return true;
+    }
+    // Closes and removes the part file.
+    void discard() {
+        QIODevice::close();
+        file_.close();
+        file_.remove();
+    }
+    // The reason of the first failure; empty while none.
+    const QString &failure() const { return failure_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override {
+        if (!failure_.isEmpty()) return -1;
+        errno = 0;
+        if (file_.write(data, len) != len) {
+            fail();
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    // The system's reason when a call set one, else the file's own.
+    bool fail() {
+        const int e = errno;
+        if (failure_.isEmpty()) failure_ = e ? QString::fromLocal8Bit(std::strerror(e)) : file_.errorString();
+        return false;
+    }
+    QString target_;
+    QFile file_;
+    QString failure_;
+};
+
+// A job written as a PDF file through a PartFile: it becomes the target only
+// when every byte is on the disk, and any failure leaves no file behind (a
+// truncated PDF opens in no reader).
 class PdfCanvas : public PainterCanvas {
 public:
-    PdfCanvas(const QString &pdfPath) : pdfPath_(pdfPath), part_(pdfPath + QStringLiteral(".part")) {}
+    explicit PdfCanvas(const QString &pdfPath) : pdfPath_(pdfPath), part_(pdfPath) {}
     ~PdfCanvas() override {
         if (!done_) abort();
     }
 
     bool start(const QString &jobName, PageOrientation orientation, PageMargins margins) {
-        if (!part_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fail(part_.errorString());
+        if (!part_.open()) {
+            fail(part_.failure());
             return false;
         }
         writer_ = std::make_unique<QPdfWriter>(&part_);
@@ -353,9 +410,8 @@ public:
         writer_->setResolution(600);
         SetUpPages(*writer_, orientation, margins);
         if (!beginOn(writer_.get())) {
-            fail(part_.error() != QFileDevice::NoError ? part_.errorString()
-                                                       : QStringLiteral("не удалось начать печать"));
-            discard();
+            writer_.reset();
+            discardWith(part_.failure().isEmpty() ? QStringLiteral("не удалось начать печать") : part_.failure());
             return false;
         }
         return true;
@@ -370,11 +426,7 @@ public:
         const bool ended = painter() && painter()->end();
         writer_.reset();
         if (!ended) return discardWith(QStringLiteral("страницы не дописаны"));
-        if (part_.error() != QFileDevice::NoError || !part_.flush()) return discardWith(part_.errorString());
-        if (::fsync(part_.handle()) != 0) return discardWith(QString::fromLocal8Bit(std::strerror(errno)));
-        part_.close();
-        if (part_.error() != QFileDevice::NoError) return discardWith(part_.errorString());
-        if (!part_.rename(pdfPath_)) return discardWith(part_.errorString());
+        if (!part_.commit()) return discardWith(part_.failure());
         platform::dialogs().messageBox(QStringLiteral("Печать"),
                                        QStringLiteral("Страницы записаны в файл \"%1\"").arg(QDir::toNativeSeparators(pdfPath_)),
                                        MsgIcon::Information, MbOk);
@@ -385,7 +437,7 @@ public:
         done_ = true;
         if (painter()) painter()->end();
         writer_.reset();
-        discard();
+        part_.discard();
     }
 
     QString errorText() const override { return error_; }
@@ -397,16 +449,12 @@ private:
     }
     bool discardWith(const QString &why) {
         fail(why);
-        discard();
+        part_.discard();
         return false;
-    }
-    void discard() {
-        part_.close();
-        part_.remove();
     }
 
     QString pdfPath_;
-    QFile part_;
+    PartFile part_;
     std::unique_ptr<QPdfWriter> writer_; // writes into part_, so it goes first
     QString error_;
     bool done_ = false;

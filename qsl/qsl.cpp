@@ -466,18 +466,21 @@ int ColumnWidthFor(const QTableView &grid, const QString &text) {
 } // namespace
 
 void TQSL::fitSearchColumns() {
-    // The designed widths cut the longest QSL word and the time; every
-    // column takes at least what the widest text of its kind needs (the
-    // words can change under the grid when a card is marked received).
-    const int design[6] = {44, 70, 84, 58, 98, 44};
+    // Each column as wide as its widest cell, and never narrower than the
+    // widest text of its kind, so a marking (a longer state word) or the
+    // next search keeps every cell whole: the highest QSO number of the log,
+    // a usual call, a full date, every band and state word, a time. The
+    // grid scrolls sideways when the sum is wider than its place.
     QStringList widest[6];
+    widest[0] << QString::number(std::max<qsizetype>(1, LogColumns.size()));
+    widest[1] << QStringLiteral("UA9ABC");
     widest[2] << QStringLiteral("88.88.8888");
     for (const QString &band : LogBandNames) widest[3] << band;
     widest[4] << QslNotToSend << QslToSend << QslSent << QslReceived << QslSentAndReceived;
     widest[5] << QStringLiteral("88:88");
     for (int c = 0; c < 6; ++c) {
         // QTableView hides the hint; QAbstractItemView offers it.
-        int w = std::max(design[c], static_cast<const QAbstractItemView *>(strnayti)->sizeHintForColumn(c));
+        int w = static_cast<const QAbstractItemView *>(strnayti)->sizeHintForColumn(c);
         for (const QString &t : widest[c]) w = std::max(w, ColumnWidthFor(*strnayti, t));
         strnayti->setColWidth(c, w);
     }

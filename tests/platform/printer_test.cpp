@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace zelmor;
 
@@ -126,4 +129,34 @@ TEST(PdfJob, AJobTheDiskCannotHoldFailsAndLeavesNoFile) {
     EXPECT_EQ(test::PrintInChildOnFullDisk(dir.path(), -1, job(true)), 0);
     EXPECT_EQ(test::FilesIn(dir.path()), QStringList{QStringLiteral("listing-1.pdf")});
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("listing-1.pdf"))).size(), limits[2]); // the limits cut it short
+}
+
+// The disk is full for one write and has room again for the rest (another
+// program freed some): the file would have a hole where that write went, so
+// the job still fails and leaves no file.
+TEST(PdfJob, OneFailedWriteFailsTheJobEvenWhenLaterWritesSucceed) {
+    QTemporaryDir dir;
+    const int rc = test::PrintInChildOnFullDisk(dir.path(), -1, [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const auto limitFiles = [](rlim_t soft) {
+            const struct rlimit lim{soft, RLIM_INFINITY};
+            return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+        };
+        auto canvas = platform::printer().startJob(QStringLiteral("listing"));
+        if (!canvas) return 1;
+        // A picture the PDF takes in at once, larger than any write buffer:
+        // noise, so that compression cannot shrink it.
+        QImage noise(160, 160, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+        if (!limitFiles(4000)) return 2;
+        canvas->image(100, 100, 1000, 1000, noise);
+        canvas->newPage();
+        if (!limitFiles(RLIM_INFINITY)) return 3;
+        canvas->text(100, 100, QStringLiteral("UA3ABC"));
+        if (canvas->end()) return 4;
+        return canvas->errorText().contains(QStringLiteral("listing-1.pdf")) ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(test::FilesIn(dir.path()), QStringList());
 }
