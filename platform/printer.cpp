@@ -10,8 +10,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace zelmor {
 
@@ -261,9 +266,20 @@ const RecordingCanvas::Op *RecordingCanvas::findText(const QString &t) const {
     return nullptr;
 }
 
-// --- the QPrinter canvas
+// --- the printer and PDF canvases
 
 namespace {
+void SetUpPages(QPagedPaintDevice &device, PageOrientation orientation, PageMargins margins) {
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Without margins a printer still keeps to what it can reach: the
+    // standard layout mode raises them to its printable area.
+    const double mm = margins == PageMargins::None ? 0 : 6;
+    device.setPageMargins(QMarginsF(mm, mm, mm, mm), QPageLayout::Millimeter);
+}
+
+// A job on the default printer. The job counts as printed only when the
+// painter ended cleanly and the print system did not refuse or drop it.
 class QPrinterCanvas : public PainterCanvas {
 public:
     QPrinterCanvas() : printer_(QPrinter::HighResolution) {}
@@ -271,51 +287,146 @@ public:
         if (!done_) abort();
     }
 
-    // pdfPath empty: the default printer.
-    bool start(const QString &jobName, const QString &pdfPath, PageOrientation orientation, PageMargins margins) {
-        pdfPath_ = pdfPath;
+    bool start(const QString &jobName, PageOrientation orientation, PageMargins margins) {
+        jobName_ = jobName;
         printer_.setDocName(jobName);
         printer_.setResolution(600);
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-        printer_.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
-                                                                              : QPageLayout::Portrait);
-        if (!pdfPath.isEmpty()) {
-            partPath_ = pdfPath + QStringLiteral(".part");
-            // QPrinter says nothing about why a file cannot be written: find
-            // out with a plain open first, so the operator sees the reason.
-            QFile probe(partPath_);
-            if (!probe.open(QIODevice::WriteOnly)) {
-                error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pdfPath), probe.errorString());
-                return false;
-            }
-            probe.close();
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(partPath_);
-        }
-        // Without margins a printer still keeps to what it can reach: the
-        // standard layout mode raises them to its printable area.
-        const double mm = margins == PageMargins::None ? 0 : 6;
-        printer_.setPageMargins(QMarginsF(mm, mm, mm, mm), QPageLayout::Millimeter);
-        if (!beginOn(&printer_)) {
-            error_ = QStringLiteral("Не удалось начать печать: %1").arg(jobName);
-            if (!partPath_.isEmpty()) QFile::remove(partPath_);
+        SetUpPages(printer_, orientation, margins);
+        if (!beginOn(&printer_) || Refused()) {
+            error_ = QStringLiteral("Принтер не принял задание \"%1\"").arg(jobName);
             return false;
         }
         return true;
     }
 
-    void newPage() override { printer_.newPage(); }
+    void newPage() override {
+        if (!printer_.newPage()) pageFailed_ = true;
+    }
 
     bool end() override {
         done_ = true;
-        if (painter()) painter()->end();
-        if (pdfPath_.isEmpty()) return printer_.printerState() != QPrinter::Error;
-        QFile part(partPath_);
-        if (part.size() == 0 || !part.rename(pdfPath_)) {
-            error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(pdfPath_), part.errorString());
-            QFile::remove(partPath_);
+        const bool ended = painter() && painter()->end();
+        if (!ended || pageFailed_ || Refused()) {
+            error_ = QStringLiteral("Принтер не напечатал задание \"%1\"").arg(jobName_);
             return false;
         }
+        return true;
+    }
+
+    void abort() override {
+        done_ = true;
+        printer_.abort();
+        if (painter()) painter()->end();
+    }
+
+    QString errorText() const override { return error_; }
+
+private:
+    bool Refused() const {
+        const QPrinter::PrinterState s = printer_.printerState();
+        return s == QPrinter::Error || s == QPrinter::Aborted;
+    }
+    QPrinter printer_;
+    QString jobName_, error_;
+    bool done_ = false, pageFailed_ = false;
+};
+
+// The file a PDF job's bytes go to: "<file>.part" beside the target. The
+// PDF writer ignores failed writes, and a QFile forgets a failed write at
+// its next one, so this device keeps the first failure (a full disk that
+// frees up later must not leave a hole in the file) and refuses every write
+// after it. commit() flushes, syncs and renames over the target only when
+// all went well.
+class PartFile : public QIODevice {
+public:
+    explicit PartFile(const QString &target) : target_(target), file_(target + QStringLiteral(".part")) {}
+
+    bool open() {
+        errno = 0;
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return fail();
+        return QIODevice::open(QIODevice::WriteOnly);
+    }
+    bool commit() {
+        if (!failure_.isEmpty()) return false;
+        errno = 0;
+        if (!file_.flush()) return fail();
+        if (::fsync(file_.handle()) != 0) return fail();
+        file_.close();
+        if (file_.error() != QFileDevice::NoError) return fail();
+        if (!file_.rename(target_)) return fail();
+        QIODevice::close();
+        return true;
+    }
+    // Closes and removes the part file.
+    void discard() {
+        QIODevice::close();
+        file_.close();
+        file_.remove();
+    }
+    // The reason of the first failure; empty while none.
+    const QString &failure() const { return failure_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override {
+        if (!failure_.isEmpty()) return -1;
+        errno = 0;
+        if (file_.write(data, len) != len) {
+            fail();
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    // The system's reason when a call set one, else the file's own.
+    bool fail() {
+        const int e = errno;
+        if (failure_.isEmpty()) failure_ = e ? QString::fromLocal8Bit(std::strerror(e)) : file_.errorString();
+        return false;
+    }
+    QString target_;
+    QFile file_;
+    QString failure_;
+};
+
+// A job written as a PDF file through a PartFile: it becomes the target only
+// when every byte is on the disk, and any failure leaves no file behind (a
+// truncated PDF opens in no reader).
+class PdfCanvas : public PainterCanvas {
+public:
+    explicit PdfCanvas(const QString &pdfPath) : pdfPath_(pdfPath), part_(pdfPath) {}
+    ~PdfCanvas() override {
+        if (!done_) abort();
+    }
+
+    bool start(const QString &jobName, PageOrientation orientation, PageMargins margins) {
+        if (!part_.open()) {
+            fail(part_.failure());
+            return false;
+        }
+        writer_ = std::make_unique<QPdfWriter>(&part_);
+        writer_->setTitle(jobName);
+        writer_->setResolution(600);
+        SetUpPages(*writer_, orientation, margins);
+        if (!beginOn(writer_.get())) {
+            writer_.reset();
+            discardWith(part_.failure().isEmpty() ? QStringLiteral("не удалось начать печать") : part_.failure());
+            return false;
+        }
+        return true;
+    }
+
+    void newPage() override {
+        if (writer_) writer_->newPage();
+    }
+
+    bool end() override {
+        done_ = true;
+        const bool ended = painter() && painter()->end();
+        writer_.reset();
+        if (!ended) return discardWith(QStringLiteral("страницы не дописаны"));
+        if (!part_.commit()) return discardWith(part_.failure());
         platform::dialogs().messageBox(QStringLiteral("Печать"),
                                        QStringLiteral("Страницы записаны в файл \"%1\"").arg(QDir::toNativeSeparators(pdfPath_)),
                                        MsgIcon::Information, MbOk);
@@ -324,16 +435,28 @@ public:
 
     void abort() override {
         done_ = true;
-        if (pdfPath_.isEmpty()) printer_.abort();
         if (painter()) painter()->end();
-        if (!partPath_.isEmpty()) QFile::remove(partPath_);
+        writer_.reset();
+        part_.discard();
     }
 
     QString errorText() const override { return error_; }
 
 private:
-    QPrinter printer_;
-    QString pdfPath_, partPath_, error_;
+    void fail(const QString &why) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(pdfPath_), why);
+    }
+    bool discardWith(const QString &why) {
+        fail(why);
+        part_.discard();
+        return false;
+    }
+
+    QString pdfPath_;
+    PartFile part_;
+    std::unique_ptr<QPdfWriter> writer_; // writes into part_, so it goes first
+    QString error_;
     bool done_ = false;
 };
 } // namespace
@@ -355,23 +478,23 @@ QString SystemPrinter::NextPdfPath(const QString &folder, const QString &jobName
 
 std::unique_ptr<PrintCanvas> SystemPrinter::startJob(const QString &jobName, PageOrientation orientation,
                                                      PageMargins margins) {
-    auto canvas = std::make_unique<QPrinterCanvas>();
-    QString pdf;
     const bool toPdf = !forcedFolder_.isEmpty() || !qEnvironmentVariableIsEmpty("ZELMOR_PRINT_PDF") ||
                        QPrinterInfo::defaultPrinter().isNull();
-    if (toPdf) {
-        const QString folder = forcedFolder_.isEmpty() ? PdfFolder() : forcedFolder_;
-        if (!QDir().mkpath(folder)) {
-            ShowErrorBox(QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
-            return nullptr;
-        }
-        pdf = NextPdfPath(folder, jobName);
-    }
-    if (!canvas->start(jobName, pdf, orientation, margins)) {
+    if (!toPdf) {
+        auto canvas = std::make_unique<QPrinterCanvas>();
+        if (canvas->start(jobName, orientation, margins)) return canvas;
         ShowErrorBox(canvas->errorText());
         return nullptr;
     }
-    return canvas;
+    const QString folder = forcedFolder_.isEmpty() ? PdfFolder() : forcedFolder_;
+    if (!QDir().mkpath(folder)) {
+        ShowErrorBox(QStringLiteral("Не удалось создать папку \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        return nullptr;
+    }
+    auto canvas = std::make_unique<PdfCanvas>(NextPdfPath(folder, jobName));
+    if (canvas->start(jobName, orientation, margins)) return canvas;
+    ShowErrorBox(canvas->errorText());
+    return nullptr;
 }
 
 // --- FakePrinter

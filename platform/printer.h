@@ -28,8 +28,12 @@
 //     ... draw, canvas->newPage(), draw ...
 //     canvas->end();                       // or abort() on an error
 // A canvas that is destroyed without end() aborts: a PDF job then leaves no
-// file. After end() of a job printed to PDF the seam shows a box naming the
-// file.
+// file. end() is false, with errorText() naming the file and the reason, for
+// any job whose output did not complete: a PDF that could not be written,
+// flushed, synced or renamed into place (no file is left), or a printer job
+// the print system refused or dropped. Callers then report that text and
+// treat the run as not printed. After a good end() of a job printed to PDF
+// the seam shows a box naming the file.
 //
 // Where the pages go: the default printer; or, when there is none or the
 // environment variable ZELMOR_PRINT_PDF names a folder, a new PDF file

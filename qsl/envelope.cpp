@@ -59,28 +59,60 @@ public:
 
     // A label of the form: never cut.
     void label(int x, int y, const QString &t) { canvas_.text(px(x), py(y), t); }
-    // A field: cut where the envelope ends it.
-    void field(int x, int y, const QString &t, int endUnits) {
+    // A field: cut where the envelope ends it; `what` is noted when cut.
+    void field(int x, int y, const QString &t, int endUnits, const QString &what) {
         if (t.isEmpty()) return;
-        const int end = qMin(px(endUnits), canvas_.pageWidth());
-        canvas_.text(px(x), py(y), FitText(canvas_, t, end - px(x)));
+        const QString shown = FitText(canvas_, t, room(x, endUnits));
+        canvas_.text(px(x), py(y), shown);
+        if (shown.size() < t.size()) cuts_ << what;
     }
+    // A name followed by a call sign (its last word), in the current style
+    // at `size`. The call matters most on a card's envelope: the type gets
+    // smaller, down to `minSize`, before anything is cut, and then the name
+    // is cut, never the call.
+    void nameAndCall(int x, int y, const QString &text, int endUnits, double size, double minSize, const QString &what) {
+        const QString t = Trim(text);
+        if (t.isEmpty()) return;
+        const int width = room(x, endUnits);
+        for (double s = size; s >= minSize; s -= 1) {
+            canvas_.setFontSize(s);
+            if (canvas_.textWidth(t) <= width) {
+                canvas_.text(px(x), py(y), t);
+                return;
+            }
+        }
+        const qsizetype blank = t.lastIndexOf(u' ');
+        const QString call = t.mid(blank + 1);
+        const QString afterName = blank < 0 ? QString() : QStringLiteral(" ") + call;
+        const int nameRoom = width - canvas_.textWidth(afterName);
+        if (blank < 0 || nameRoom <= 0) {
+            canvas_.text(px(x), py(y), FitText(canvas_, t, width));
+        } else {
+            canvas_.text(px(x), py(y), TrimRight(FitText(canvas_, t.left(blank), nameRoom)) + afterName);
+            cuts_ << what + QStringLiteral(" (позывной целиком)");
+            return;
+        }
+        cuts_ << what;
+    }
+    const QStringList &cuts() const { return cuts_; }
     void line(int xa, int ya, int xb, int yb) { canvas_.line(px(xa), py(ya), px(xb), py(yb)); }
     void rect(int l, int t, int r, int b) { canvas_.rectangle(px(l), py(t), px(r), py(b)); }
     void image(int l, int t, int r, int b, const QImage &i) { canvas_.image(px(l), py(t), px(r), py(b), i); }
 
 private:
+    int room(int x, int endUnits) const { return qMin(px(endUnits), canvas_.pageWidth()) - px(x); }
     int px(int u) const { return scale_.x(x0_ + u); }
     int py(int u) const { return scale_.y(y0_ + u); }
     const EnvelopeContent &c_;
     PrintCanvas &canvas_;
     PrinterScale scale_;
     int x0_, y0_;
+    QStringList cuts_;
 };
 
 } // namespace
 
-void DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0) {
+QStringList DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0) {
     EnvelopePainter p(c, canvas, x0, y0);
     canvas.setBrush({BrushStyle::Clear, 0xFFFFFF});
     p.pen(2);
@@ -98,11 +130,12 @@ void DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0)
         p.label(250, 580, QStringLiteral("ВIДПРАВНИКА"));
     }
     p.font(16, true, true);
-    p.field(600, 820, c.senderPostcode, SenderEnd);
+    p.field(600, 820, c.senderPostcode, SenderEnd, QStringLiteral("индекс отправителя"));
     p.font(12, true, true);
-    p.field(560, 520, c.senderName, SenderEnd);
+    p.nameAndCall(560, 520, c.senderName, SenderEnd, 12, 10, QStringLiteral("имя отправителя"));
     p.font(11, false, true);
-    for (int i = 0; i < 3 && i < c.senderLines.size(); ++i) p.field(540, 620 + 60 * i, c.senderLines[i], SenderEnd);
+    for (int i = 0; i < 3 && i < c.senderLines.size(); ++i)
+        p.field(540, 620 + 60 * i, c.senderLines[i], SenderEnd, QStringLiteral("адрес отправителя"));
 
     if (c.form == EnvelopeForm::Russian) {
         p.font(11, false, false);
@@ -117,21 +150,25 @@ void DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0)
     p.font(16, true, false);
     p.pen(6);
     p.rect(1400, 1620, 1840, 1760);
-    p.field(1430, 1630, c.recipientPostcode, RecipientPostcodeEnd);
-    p.field(1400, 1200, c.recipientName, RecipientEnd);
+    p.field(1430, 1630, c.recipientPostcode, RecipientPostcodeEnd, QStringLiteral("индекс получателя"));
+    p.nameAndCall(1400, 1200, c.recipientName, RecipientEnd, 16, 12, QStringLiteral("имя получателя"));
     p.font(11, false, false);
     for (int i = 0; i < 3 && i < c.recipientLines.size(); ++i)
-        p.field(1400, 1320 + 100 * i, c.recipientLines[i], RecipientEnd);
+        p.field(1400, 1320 + 100 * i, c.recipientLines[i], RecipientEnd, QStringLiteral("адрес получателя"));
 
     p.pixelPen();
-    for (int i = 0; i < 8 && i < c.letterLines.size(); ++i) p.field(30, 3500 + 60 * i, c.letterLines[i], LetterEnd);
+    for (int i = 0; i < 8 && i < c.letterLines.size(); ++i)
+        p.field(30, 3500 + 60 * i, c.letterLines[i], LetterEnd, QStringLiteral("письмо"));
 
     p.font(9, false, false, Blue);
     p.label(290, 1710, QStringLiteral("Radio amateurs program ZELMOR"));
     if (!c.picture.isNull()) p.image(260, 1100, 1100, 1700, c.picture);
+    QStringList cuts = p.cuts();
+    cuts.removeDuplicates();
+    return cuts;
 }
 
-void PrintEnvelopeTemplate(const EnvelopeContent &c, PrintCanvas &canvas) {
+QStringList PrintEnvelopeTemplate(const EnvelopeContent &c, PrintCanvas &canvas) {
     const PrinterScale s = PrinterScale::FromDpi(canvas.dpiX(), canvas.dpiY());
     canvas.setBrush({BrushStyle::Clear, 0xFFFFFF});
     canvas.setPen({1, PenStyle::DashDot, c.colour});
@@ -142,23 +179,28 @@ void PrintEnvelopeTemplate(const EnvelopeContent &c, PrintCanvas &canvas) {
                                        {0, 450}}; // the left flap closed as the right one is
     for (size_t i = 1; i < std::size(Flaps); ++i)
         canvas.line(s.x(Flaps[i - 1][0]), s.y(Flaps[i - 1][1]), s.x(Flaps[i][0]), s.y(Flaps[i][1]));
-    DrawEnvelope(c, canvas, 0, 0);
+    return DrawEnvelope(c, canvas, 0, 0);
 }
 
-void PrintEnvelopeWithOffsets(const EnvelopeContent &c, PrintCanvas &canvas, int left, int top) {
-    DrawEnvelope(c, canvas, left * 10, top * 10);
+QStringList PrintEnvelopeWithOffsets(const EnvelopeContent &c, PrintCanvas &canvas, int left, int top) {
+    return DrawEnvelope(c, canvas, left * 10, top * 10);
 }
 
-bool PrintEnvelope(const EnvelopeContent &c, bool unfolded, int left, int top) {
+bool PrintEnvelope(const EnvelopeContent &c, bool unfolded, int left, int top, QStringList *cuts) {
     auto canvas = platform::printer().startJob(QStringLiteral("envelope"), PageOrientation::Portrait, PageMargins::None);
     if (!canvas) return false;
-    if (unfolded) PrintEnvelopeTemplate(c, *canvas);
-    else PrintEnvelopeWithOffsets(c, *canvas, left, top);
+    const QStringList cut = unfolded ? PrintEnvelopeTemplate(c, *canvas) : PrintEnvelopeWithOffsets(c, *canvas, left, top);
+    if (cuts) *cuts = cut;
     if (!canvas->end()) {
         ShowErrorBox(canvas->errorText());
         return false;
     }
     return true;
+}
+
+QString EnvelopeCutsText(const QStringList &cuts) {
+    if (cuts.isEmpty()) return QString();
+    return QStringLiteral("Не поместилось на конверте и напечатано не полностью: ") + cuts.join(QStringLiteral(", "));
 }
 
 // --- senders

@@ -30,16 +30,22 @@ struct EnvelopeContent {
 
 // Positions are in 1/360 inch from the page's corner, scaled to the canvas.
 // Every text is cut at whole characters where the envelope's geometry ends
-// it (and at the page's printable width).
-void DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0);
+// it (and at the page's printable width); a name with its call sign (the
+// sender's and the recipient's) first gets smaller type and then loses the
+// end of the name, never the call. Returns what was cut, one entry a field
+// ("имя получателя"), none when everything printed whole.
+QStringList DrawEnvelope(const EnvelopeContent &c, PrintCanvas &canvas, int x0, int y0);
 // The whole unfolded envelope: the face, the four flaps, then the envelope.
-void PrintEnvelopeTemplate(const EnvelopeContent &c, PrintCanvas &canvas);
+QStringList PrintEnvelopeTemplate(const EnvelopeContent &c, PrintCanvas &canvas);
 // A ready envelope shifted by the offset bars' positions (10 units a step).
-void PrintEnvelopeWithOffsets(const EnvelopeContent &c, PrintCanvas &canvas, int left, int top);
+QStringList PrintEnvelopeWithOffsets(const EnvelopeContent &c, PrintCanvas &canvas, int left, int top);
 // One print job through the printer seam, on a page without margins (the
 // unfolded envelope is 2900 x 3450 units). False when the job did not start
-// or its output could not be written (the operator has been told).
-bool PrintEnvelope(const EnvelopeContent &c, bool unfolded, int left, int top);
+// or its output could not be written (the operator has been told). `cuts`
+// receives what was cut.
+bool PrintEnvelope(const EnvelopeContent &c, bool unfolded, int left, int top, QStringList *cuts = nullptr);
+// The operator's note on what was cut, empty when nothing was.
+QString EnvelopeCutsText(const QStringList &cuts);
 
 // The text of `s` that fits in `width` pixels of the canvas's current font,
 // cut at a whole character.

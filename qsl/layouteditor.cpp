@@ -9,10 +9,38 @@ namespace zelmor {
 
 LayoutEditorValues EditorValues;
 
+QslCardData PreviewSampleCard() {
+    QslCardData card;
+    card.call = QStringLiteral("UA3ABC");
+    card.op = QStringLiteral("Ivan");
+    card.via = QStringLiteral("UA3XYZ");
+    card.status = QStringLiteral("О");
+    for (int i = 1; i <= 11; ++i) {
+        card.dates << QStringLiteral("%1.dec.2001").arg(i, 2, 10, QLatin1Char('0'));
+        card.times << QStringLiteral("12:%1").arg(i, 2, 10, QLatin1Char('0'));
+        card.modes << QStringLiteral("SSB");
+        card.bands << QStringLiteral("14  Mhz");
+        card.rsts << QStringLiteral("59");
+    }
+    return card;
+}
+
 void DrawLayoutPreview(const QslLayout &layout, PrintCanvas &canvas) {
     const LayoutMapping m = LayoutMapping::Preview();
-    const QslCardData noCard;
-    for (const QslLayoutElement &e : layout.elements) PrintLayoutElement(e, canvas, m, noCard);
+    const QslCardData sample = PreviewSampleCard();
+    for (const QslLayoutElement &e : layout.elements) {
+        const std::optional<QString> value =
+            e.kind == QslLayoutElement::Text ? ResolveLayoutFieldCommand(e.name, sample) : std::nullopt;
+        if (!value) {
+            PrintLayoutElement(e, canvas, m, sample);
+            continue;
+        }
+        QslLayoutElement shown = e;
+        shown.name.clear(); // no command: the text below prints as it is
+        shown.text = value->isEmpty() ? QStringLiteral("<%1>").arg(e.name) : *value;
+        shown.fontColour = qint32(PreviewSampleColour);
+        PrintLayoutText(shown, canvas, m, sample);
+    }
 }
 
 QImage RenderLayoutPreview(const QslLayout &layout) {

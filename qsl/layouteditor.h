@@ -13,8 +13,15 @@ namespace zelmor {
 // The preview of a layout: a white card face with every visible element
 // drawn in file order by the card printer's painters, in the preview
 // mapping (4 pixels per unit); what lies off the card is clipped.
+// A text element that prints a card's data (a field command) shows the
+// value of a sample card in PreviewSampleColour, whatever its own colour, so
+// the designer sees where it sits; an own-station value that is not set
+// shows as the command's name in angle brackets. Only the preview does this.
 void DrawLayoutPreview(const QslLayout &layout, PrintCanvas &canvas);
 QImage RenderLayoutPreview(const QslLayout &layout);
+inline constexpr unsigned PreviewSampleColour = 0xC000C0; // 0x00BBGGRR: purple
+// The sample card: a full card of numbered QSOs.
+QslCardData PreviewSampleCard();
 
 // The rulers beside the preview, in pixels of their own areas: ticks every
 // 4 pixels (one unit), longer every 5 and 10 units, the tens numbered.

@@ -133,10 +133,13 @@ TPosta::TPosta(QWidget *parent) : QWidget(parent, Qt::Window) {
     auto *top = new QHBoxLayout;
     top->addLayout(g, 1);
     top->addLayout(right);
+    Status = Named(new QLabel(this), "Status");
+    Status->setWordWrap(true);
     auto *v = new QVBoxLayout(this);
     v->addLayout(tools);
     v->addLayout(top);
     v->addWidget(Panel3);
+    v->addWidget(Status);
 
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { ComboBox1Change(false); });
     connect(ComboBox1, &QComboBox::textActivated, this, [this] { ComboBox1Change(true); });
@@ -352,7 +355,10 @@ EnvelopeContent TPosta::content() const {
 }
 
 void TPosta::Sp2Click() {
-    PrintEnvelope(content(), Tip1->currentText() == u"Развертка конверта", Sleft1->value(), Stop1->value());
+    QStringList cuts;
+    const bool printed =
+        PrintEnvelope(content(), Tip1->currentText() == u"Развертка конверта", Sleft1->value(), Stop1->value(), &cuts);
+    Status->setText(printed ? EnvelopeCutsText(cuts) : QString());
 }
 
 } // namespace zelmor

@@ -39,6 +39,7 @@ public:
     QWidget *Panel3;           // the letter
     QPlainTextEdit *Memo3;
     QLabel *Image1;            // the picture
+    QLabel *Status;            // what the last print had to cut
     QToolButton *Sp1, *Sp2, *Sp3, *Sp4, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
 
     // The list's text changed: typed (`chosen` false) or chosen.

@@ -1,5 +1,6 @@
 #include "qsl/qsl.h"
 
+#include "common/bands.h"
 #include "common/recordfile.h"
 #include "common/text.h"
 #include "logbook/logfile.h"
@@ -33,6 +34,7 @@
 #include <QPieSlice>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace zelmor {
@@ -208,7 +210,8 @@ TQSL::TQSL(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
     strnayti->setToolTip(QStringLiteral("Таблица поиска"));
     strnayti->model().setFixedRows(0);
     strnayti->setGeometry(DesignRect(10, 110, 411, 222));
-    for (auto [col, width] : {std::pair{0, 44}, {1, 70}, {2, 84}, {3, 58}, {4, 98}, {5, 44}}) strnayti->setColWidth(col, width);
+    strnayti->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fitSearchColumns();
     strnayti->installEventFilter(this);
 
     // The pie and the counters, right.
@@ -453,6 +456,36 @@ void TQSL::Image4Click() {
 
 // --- the call search and the received marking
 
+namespace {
+// The width a grid column needs to show `text` whole: the item's text margin
+// on each side, and the grid line.
+int ColumnWidthFor(const QTableView &grid, const QString &text) {
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return grid.fontMetrics().horizontalAdvance(text) + 2 * margin + (grid.showGrid() ? 1 : 0);
+}
+} // namespace
+
+void TQSL::fitSearchColumns() {
+    // Each column as wide as its widest cell, and never narrower than the
+    // widest text of its kind, so a marking (a longer state word) or the
+    // next search keeps every cell whole: the highest QSO number of the log,
+    // a usual call, a full date, every band and state word, a time. The
+    // grid scrolls sideways when the sum is wider than its place.
+    QStringList widest[6];
+    widest[0] << QString::number(std::max<qsizetype>(1, LogColumns.size()));
+    widest[1] << QStringLiteral("UA9ABC");
+    widest[2] << QStringLiteral("88.88.8888");
+    for (const QString &band : LogBandNames) widest[3] << band;
+    widest[4] << QslNotToSend << QslToSend << QslSent << QslReceived << QslSentAndReceived;
+    widest[5] << QStringLiteral("88:88");
+    for (int c = 0; c < 6; ++c) {
+        // QTableView hides the hint; QAbstractItemView offers it.
+        int w = static_cast<const QAbstractItemView *>(strnayti)->sizeHintForColumn(c);
+        for (const QString &t : widest[c]) w = std::max(w, ColumnWidthFor(*strnayti, t));
+        strnayti->setColWidth(c, w);
+    }
+}
+
 void TQSL::FindQsosByCall() {
     try {
         Search = zelmor::FindQsosByCall(call->text(), strnayti->model());
@@ -461,6 +494,7 @@ void TQSL::FindQsosByCall() {
         ShowErrorBox(e.text());
         return;
     }
+    fitSearchColumns();
     if (Search.indexes.empty()) return;
     strnayti->setFocus();
     strnayti->setRow(0);
@@ -474,6 +508,7 @@ void TQSL::markReceived(int row) {
     } catch (const IoError &e) {
         ShowErrorBox(e.text());
     }
+    fitSearchColumns();
     CountQslStatuses();
     call->setFocus();
 }

@@ -123,6 +123,8 @@ private:
     void writeHeaders();
     void toggleCountries(CountrySelection which);
     void markReceived(int row);
+    // Every search grid column wide enough for its texts.
+    void fitSearchColumns();
     void drawPie();
     QPieSeries *pie_ = nullptr;
     ShowActivation activation_;

@@ -5,6 +5,7 @@
 #include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/windowshape.h"
+#include "qsl/bmp_edit.h"
 #include "qsl/datafolders.h"
 #include "qsl/layouteditor.h"
 #include "qsl/layoutfile.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
@@ -151,6 +153,15 @@ void Tqsl_edit::showEvent(QShowEvent *e) {
     if (CurrentLayoutPath().isEmpty()) OpenFirstLayout();
     RedrawLayout();
     QWidget::showEvent(e);
+}
+
+void Tqsl_edit::hideEvent(QHideEvent *e) {
+    // The element editors and the element list work on this window's
+    // layout: they close with it rather than stay over the QSL window.
+    if (!e->spontaneous())
+        for (QWidget *w : std::initializer_list<QWidget *>{str_edit, line_edit, rec_edit, Bmp_edit, elem_list})
+            if (w) w->hide();
+    QWidget::hideEvent(e);
 }
 
 void Tqsl_edit::RedrawLayout() {

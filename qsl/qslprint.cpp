@@ -459,6 +459,7 @@ QslPrintResult PrintMarkedCards(QslTableModel &table, const QslPrintSettings &s,
     QslCardPrinter card(*canvas, s, &layout);
     QslCardData data;
     const int rows = table.listedRows();
+    std::vector<bool> onACard(size_t(rows) + 1, false);
     for (int r = 1; r <= rows; ++r) {
         data.clear();
         if (!IsHead(table, r)) continue;
@@ -475,6 +476,7 @@ QslPrintResult PrintMarkedCards(QslTableModel &table, const QslPrintSettings &s,
                 data.rsts << table.cell(QslColRst, cur);
                 if (table.cell(QslColFlag, cur) == QStringLiteral("П")) data.status = QStringLiteral("П");
                 drawn.push_back(cur);
+                onACard[size_t(cur)] = true;
             } else {
                 table.setCell(QslColMark, cur, QString()); // a deleted QSO prints on no card
             }
@@ -485,7 +487,12 @@ QslPrintResult PrintMarkedCards(QslTableModel &table, const QslPrintSettings &s,
             bool ok = false;
             const int next = link.toInt(&ok);
             // Links only point forward; anything else (an edited cell) ends the chain.
-            if (!ok || next <= cur || next > rows || table.cell(QslColMark, next) != QslMark) break;
+            // The link is followed whatever the next row's mark: a run answered
+            // "No" has emptied those marks, and printing again must draw the
+            // same cards. A QSO already on a card of this run, or one marked
+            // sent (its call emptied), is not drawn again.
+            if (!ok || next <= cur || next > rows || onACard[size_t(next)] || table.cell(QslColCall, next).isEmpty())
+                break;
             cur = next;
             table.setCell(QslColMark, cur, QString());
         }

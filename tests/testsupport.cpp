@@ -140,4 +140,19 @@ int RunInChild(const std::function<int()> &body, long long fileSizeLimit) {
     return WaitChild(StartChild(body, fileSizeLimit));
 }
 
+int PrintInChildOnFullDisk(const QString &folder, long long fileSizeLimit, const std::function<int()> &body) {
+    return RunInChild(
+        [&] {
+            static SystemPrinter printer; // the child ends with _exit: never destroyed
+            printer.forcePdfFolder(folder);
+            platform::install(&printer);
+            Dialogs().clear();
+            Dialogs().answers.assign(16, MbYes);
+            return body();
+        },
+        fileSizeLimit);
+}
+
+QStringList FilesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
 } // namespace zelmor::test

@@ -7,6 +7,7 @@
 #include "platform/sound.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,5 +53,13 @@ int RunInChild(const std::function<int()> &body, long long fileSizeLimit = -1);
 // then its exit code.
 int StartChild(const std::function<int()> &body, long long fileSizeLimit = -1);
 int WaitChild(int pid);
+
+// A print run on a disk that fills up part-way: `body` runs in a child
+// (RunInChild) whose files cannot grow past `fileSizeLimit` bytes, with the
+// system printer writing its PDF jobs into `folder` and every question box
+// answered Yes. Returns the body's exit code.
+int PrintInChildOnFullDisk(const QString &folder, long long fileSizeLimit, const std::function<int()> &body);
+// The names of the files in a folder (none when it does not exist).
+QStringList FilesIn(const QString &folder);
 
 } // namespace zelmor::test

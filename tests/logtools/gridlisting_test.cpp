@@ -185,6 +185,7 @@ TEST_F(GridListingTest, RealPdf) {
     platform::install(&test::Printer());
     ASSERT_TRUE(printed);
     const QString pdf = path("print/dxcc-1.pdf");
+    QFile::remove("/tmp/qsl-ref.pdf"); QFile::copy(pdf, "/tmp/qsl-ref.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess info;
     info.start("pdfinfo", {pdf});

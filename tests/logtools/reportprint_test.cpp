@@ -269,6 +269,21 @@ TEST_F(ReportPrintTest, RealPdf) {
     EXPECT_TRUE(out.contains("C51"));
 }
 
+// A listing whose PDF the disk cannot hold is not printed: the reason with
+// the file's name, no file, no "written" box.
+TEST_F(ReportPrintTest, AListingTheDiskCannotHoldFailsAndLeavesNoFile) {
+    Grid g;
+    for (int i = 0; i < 51; ++i) g.add();
+    const int rc = PrintInChildOnFullDisk(path("print"), 3000, [&] {
+        if (PrintQsoListing2(g.cell(), head_)) return 1;
+        const auto boxes = test::Dialogs().messages();
+        if (boxes.size() != 1) return 2;
+        return boxes[0].caption == "ERROR" && boxes[0].text.contains("listing2-1.pdf") ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(FilesIn(path("print")), QStringList());
+}
+
 TEST_F(ReportPrintTest, UnwritablePdfFolderGivesTheReasonAndNoFile) {
     RecordIO::Touch(path("plainfile"));
     SystemPrinter real;

@@ -1,8 +1,14 @@
 // The QPainter canvas keeps the GDI conventions the reports are written in.
 #include "platform/printer.h"
+#include "tests/testsupport.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace zelmor;
 
@@ -91,4 +97,66 @@ TEST(PainterCanvas, DiagonalHatchesRunAsWindowsDrawsThem) {
     EXPECT_LT(qGray(backward.pixel(5, 2)), 128);
     EXPECT_LT(qGray(backward.pixel(4, 3)), 128);
     EXPECT_GT(qGray(backward.pixel(3, 3)), 128);
+}
+
+// A PDF job the disk cannot hold, whether it fills up before the first byte
+// or part-way through, ends false with the file's name in the reason, and
+// leaves neither the PDF nor its part file behind; the seam's "written" box
+// is not shown. The same job with room is one whole file.
+TEST(PdfJob, AJobTheDiskCannotHoldFailsAndLeavesNoFile) {
+    QTemporaryDir dir;
+    // 1: started, 2: ended well, 3: the reason lacks the file, 4: a box shown
+    const auto job = [](bool expectOk) {
+        return [expectOk] {
+            auto canvas = platform::printer().startJob(QStringLiteral("listing"));
+            if (!canvas) return 1;
+            for (int page = 0; page < 3; ++page) {
+                if (page) canvas->newPage();
+                for (int i = 0; i < 60; ++i)
+                    canvas->text(100, 100 + 60 * i, QStringLiteral("Строка %1 страницы %2: UA3ABC 14 MHz").arg(i).arg(page));
+            }
+            if (canvas->end() != expectOk) return 2;
+            if (!expectOk && !canvas->errorText().contains(QStringLiteral("listing-1.pdf"))) return 3;
+            if (int(test::Dialogs().messages().size()) != (expectOk ? 1 : 0)) return 4;
+            return 0;
+        };
+    };
+    const long long limits[] = {0, 1500, 6000};
+    for (const long long limit : limits) {
+        EXPECT_EQ(test::PrintInChildOnFullDisk(dir.path(), limit, job(false)), 0) << limit;
+        EXPECT_EQ(test::FilesIn(dir.path()), QStringList()) << limit;
+    }
+    EXPECT_EQ(test::PrintInChildOnFullDisk(dir.path(), -1, job(true)), 0);
+    EXPECT_EQ(test::FilesIn(dir.path()), QStringList{QStringLiteral("listing-1.pdf")});
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("listing-1.pdf"))).size(), limits[2]); // the limits cut it short
+}
+
+// The disk is full for one write and has room again for the rest (another
+// program freed some): the file would have a hole where that write went, so
+// the job still fails and leaves no file.
+TEST(PdfJob, OneFailedWriteFailsTheJobEvenWhenLaterWritesSucceed) {
+    QTemporaryDir dir;
+    const int rc = test::PrintInChildOnFullDisk(dir.path(), -1, [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const auto limitFiles = [](rlim_t soft) {
+            const struct rlimit lim{soft, RLIM_INFINITY};
+            return ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+        };
+        auto canvas = platform::printer().startJob(QStringLiteral("listing"));
+        if (!canvas) return 1;
+        // A picture the PDF takes in at once, larger than any write buffer:
+        // noise, so that compression cannot shrink it.
+        QImage noise(160, 160, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+        if (!limitFiles(4000)) return 2;
+        canvas->image(100, 100, 1000, 1000, noise);
+        canvas->newPage();
+        if (!limitFiles(RLIM_INFINITY)) return 3;
+        canvas->text(100, 100, QStringLiteral("UA3ABC"));
+        if (canvas->end()) return 4;
+        return canvas->errorText().contains(QStringLiteral("listing-1.pdf")) ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(test::FilesIn(dir.path()), QStringList());
 }

@@ -174,7 +174,8 @@ TEST(Envelope, TextsEndWhereTheEnvelopeEndsThemAndOnlyTheLinesTheFormHasPrint) {
     c.recipientPostcode = QStringLiteral("12345678901");
     c.letterLines = {QStringLiteral("Dear OM,"), QStringLiteral("73!")};
     RecordingCanvas r(360, 360);
-    PrintEnvelopeTemplate(c, r);
+    EXPECT_EQ(PrintEnvelopeTemplate(c, r),
+              (QStringList{"имя отправителя", "индекс получателя", "адрес получателя"}));
     // 11 points at 360 dpi: 27.5 units a character, 900 units to x 2300.
     bool line = false, name = false;
     for (const Op &op : r.texts()) {
@@ -184,7 +185,8 @@ TEST(Envelope, TextsEndWhereTheEnvelopeEndsThemAndOnlyTheLinesTheFormHasPrint) {
         }
         if (op.text.startsWith(u'Ж')) {
             name = true;
-            EXPECT_EQ(op.text.size(), 51); // 30 units each, 1540 to 2100
+            EXPECT_EQ(op.text.size(), 61); // one word: type down to 10 points, 25 units each, 1540 to 2100
+            EXPECT_EQ(op.font.size, 10);
         }
         if (op.text.startsWith(u'1') && op.x1 == 1430) {
             EXPECT_EQ(op.text.size(), 10); // 40 units each, 404 in the box
@@ -210,6 +212,44 @@ TEST(Envelope, TextsEndWhereTheEnvelopeEndsThemAndOnlyTheLinesTheFormHasPrint) {
     EXPECT_GT(image.textWidth(long120.left(fitted.size() + 1)), 900);
 }
 
+// The recipient's "name + call" keeps the call whole: the type gets smaller
+// first, then the name is cut, and the cut is reported. 16 points at 360 dpi
+// are 40 units a character on the recording canvas, 900 units to x 2300.
+TEST(Envelope, TheRecipientsCallIsNeverCutItsNameIs) {
+    struct Case {
+        const char *name;
+        const char *shown;
+        double size;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Петров П.П. UA3AB", "Петров П.П. UA3AB", 16, false},                // 680 units
+        {"Петров-Водкин Пётр П. UA3AB", "Петров-Водкин Пётр П. UA3AB", 13, false}, // 27 characters fit at 13 points
+        {"Константинопольский Александр Петрович UA3ABC", "Константинопольский Але UA3ABC", 12, true},
+        {"Константинопольский Александр Петрович UA3ABC  ", "Константинопольский Але UA3ABC", 12, true}, // trailing blanks
+        {"UA3ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "UA3ABCDEFGHIJKLMNOPQRSTUVWXYZ0", 12, true}, // one word: cut at 30 characters
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        EnvelopeContent c = Filled();
+        c.recipientName = QString::fromUtf8(k.name);
+        RecordingCanvas r(360, 360);
+        const QStringList cuts = DrawEnvelope(c, r, 0, 0);
+        std::optional<Op> drawn;
+        for (const Op &op : r.texts())
+            if (op.x1 == 1400 && op.y1 == 1200) drawn = op;
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->text, QString::fromUtf8(k.shown));
+        EXPECT_EQ(drawn->font.size, k.size);
+        EXPECT_TRUE(drawn->font.bold);
+        EXPECT_LE(r.textWidth(drawn->text) * k.size / r.font().size, 900);
+        EXPECT_EQ(cuts.filter("имя получателя").size(), k.cut ? 1 : 0) << cuts.join("; ").toStdString();
+    }
+    EXPECT_EQ(EnvelopeCutsText({}), "");
+    EXPECT_EQ(EnvelopeCutsText({"имя получателя (позывной целиком)"}),
+              "Не поместилось на конверте и напечатано не полностью: имя получателя (позывной целиком)");
+}
+
 TEST(Envelope, AnEnvelopeToPdfIsOnePageWithItsFooter) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
     QTemporaryDir out;
@@ -233,6 +273,20 @@ TEST(Envelope, AnEnvelopeToPdfIsOnePageWithItsFooter) {
     if (info.waitForFinished(20000) && info.exitCode() == 0) {
         EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
     }
+}
+
+// An envelope whose PDF the disk cannot hold is not printed: the reason with
+// the file's name, no file, no "written" box.
+TEST(Envelope, AnEnvelopeTheDiskCannotHoldFailsAndLeavesNoFile) {
+    QTemporaryDir out;
+    const int rc = PrintInChildOnFullDisk(out.path(), 3000, [] {
+        if (PrintEnvelope(Filled(), true, 0, 0)) return 1;
+        const auto boxes = test::Dialogs().messages();
+        if (boxes.size() != 1) return 2;
+        return boxes[0].caption == "ERROR" && boxes[0].text.contains("envelope-1.pdf") ? 0 : 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(FilesIn(out.path()), QStringList());
 }
 
 // --- sender and recipient

@@ -4,6 +4,7 @@
 #include "common/recordfile.h"
 #include "common/refrecords.h"
 #include "logbook/settingscatalogue.h"
+#include "logbook/stationprofile.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -139,6 +140,37 @@ TEST(LayoutPreview, IsThePaintersOwnOutputOnAWhiteCard) {
     QImage white(560, 360, hidden.format());
     white.fill(Qt::white);
     EXPECT_EQ(hidden, white);
+}
+
+// Elements that print a card's data show a sample value in the preview's
+// own colour, where the card would show the QSO's; other texts keep theirs.
+TEST(LayoutPreview, FieldCommandsShowASampleInTheSampleColour) {
+    const StationProfileData own = StationProfile;
+    StationProfile = {};
+    StationProfile.nameLatin = QStringLiteral("Ivan");
+    QslLayout layout;
+    const std::tuple<const char *, int, const char *> texts[] = {
+        {"call", 10, "UA3ABC"}, {"date2", 20, "02.dec.2001"}, {"qsl_status", 30, "PSE QSL"},
+        {"r_name_e", 40, "Ivan"}, {"r_call", 50, "<r_call>"}, // not set yet: the command's name
+        {"Call", 60, "stored"},                              // no command: its own text and colour
+    };
+    for (const auto &[name, y, shown] : texts) {
+        QslLayoutElement e = Element(QslLayoutElement::Text, name, 5, y);
+        e.text = QStringLiteral("stored");
+        e.fontColour = 0x0000FF;
+        layout.elements.push_back(e);
+    }
+    RecordingCanvas preview(96, 96);
+    DrawLayoutPreview(layout, preview);
+    StationProfile = own;
+    const auto drawn = preview.texts();
+    ASSERT_EQ(drawn.size(), std::size(texts));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto &[name, y, shown] = texts[i];
+        EXPECT_EQ(drawn[i].text, QString::fromUtf8(shown)) << name;
+        EXPECT_EQ(std::pair(drawn[i].x1, drawn[i].y1), std::pair(20, 4 * y)) << name;
+        EXPECT_EQ(drawn[i].font.colour, i + 1 < drawn.size() ? PreviewSampleColour : 0x0000FFu) << name;
+    }
 }
 
 TEST(LayoutPreview, RulersTickEveryUnitAndNumberTheTens) {

@@ -18,6 +18,7 @@
 #include "station/settingsglobals.h"
 #include "tests/testsupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -214,6 +215,21 @@ TEST_F(EditorTest, OpenedWithNoLayoutChosenItWorksOnTheFirstLayoutOrANewOne) {
     EXPECT_EQ(qsl_edit->elem_list->topLevelItemCount(), 1);
 }
 
+// The element editors and the element list close with the layout editor,
+// by its "Закрыть" or by any other hide (the launcher's).
+TEST_F(EditorTest, TheElementEditorsCloseWithTheLayoutEditor) {
+    const std::vector<QWidget *> tools = {str_edit, line_edit, rec_edit, qsl_edit->elem_list};
+    for (QAction *close : {qsl_edit->N1, static_cast<QAction *>(nullptr)}) {
+        qsl_edit->show();
+        for (QToolButton *b : {qsl_edit->Image11, qsl_edit->Image12, qsl_edit->Image7, qsl_edit->ElementsButton}) b->click();
+        for (QWidget *w : tools) ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        if (close) close->trigger();
+        else qsl_edit->hide();
+        EXPECT_FALSE(qsl_edit->isVisible());
+        for (QWidget *w : tools) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(EditorTest, EveryControlLiesInsideTheWindowsShapeAndTheRulersMeetThePreview) {
     qsl_edit->show();
     const QRegion shape = qsl_edit->mask();
@@ -356,6 +372,17 @@ TEST_F(PostaTest, TheOwnAddressAndTheAddressBookFillTheFields) {
     EXPECT_TRUE(test::Printer().last()->ended);
     EXPECT_TRUE(test::Printer().last()->noMargins);
     EXPECT_EQ(ReadSettingString(SettingId::EnvelopePicture), path("gone.bmp"));
+    EXPECT_EQ(posta_->Status->text(), ""); // "Petr UA3ABC" fits
+
+    // A name too long for the line: the window says what was cut; a print
+    // that failed says nothing of the kind.
+    posta_->Edit3->setText(QStringLiteral("Константинопольский Александр Петрович UA3ABC"));
+    posta_->Sp2->click();
+    EXPECT_EQ(posta_->Status->text(),
+              "Не поместилось на конверте и напечатано не полностью: имя получателя (позывной целиком)");
+    test::Printer().failEndWith = "Диск заполнен";
+    posta_->Sp2->click();
+    EXPECT_EQ(posta_->Status->text(), "");
 }
 
 TEST_F(PostaTest, TheWindowShowsEveryControlWholeWithItsPanelsOpen) {

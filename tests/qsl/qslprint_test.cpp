@@ -331,6 +331,14 @@ TEST_F(QslPrintTest, AnEditedLinkThatPointsBackOrPastTheTableEndsTheChain) {
         EXPECT_EQ(done.cards, 2);
         EXPECT_EQ(all("01.may.2003").size(), 1u);
     }
+    // Two chains edited to run into the same QSO: it goes on the first card only.
+    test::Printer().clear();
+    list({Card("UA3ABC", "01.05.2003"), Card("UA3ABC", "02.05.2003"), Card("UA3ABC", "03.05.2003")});
+    chain({1, 3});
+    chain({2, 3});
+    const QslPrintResult done = run(QslCardFormat::DataBlock);
+    EXPECT_EQ(done.drawnRows, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(all("03.may.2003").size(), 1u);
 }
 
 TEST_F(QslPrintTest, NothingToPrintBeginsNoDocumentAsksNothingAndWritesNothing) {
@@ -470,6 +478,38 @@ TEST_F(QslPrintTest, YesMarksExactlyTheDrawnQsosSentAndNoLeavesTheLogAlone) {
     }
 }
 
+// A run answered "No" leaves the cards' chains as they were: printing again
+// draws exactly the same QSOs on the same cards, and Yes after it marks
+// exactly those.
+TEST_F(QslPrintTest, PrintingAgainAfterNoDrawsTheSameQsos) {
+    list({Card("UA3ABC", "01.01.2001"), Card("UA3ABC", "02.01.2001"), Card("UA3ABC", "03.01.2001"),
+          Card("UA3ABD", "04.01.2001"), Card("UA3ABD", "05.01.2001")},
+         true);
+    settings.perCard = "2"; // UA3ABC: a card of two and a card of one
+    const auto texts = [](const RecordingCanvas &c) {
+        QStringList out;
+        for (const Op &op : c.texts()) out << op.text;
+        return out;
+    };
+    test::Dialogs().answers = {MbNo};
+    const QslPrintResult first = run(QslCardFormat::DataBlock);
+    EXPECT_FALSE(OfferSentMarking(table, first));
+    EXPECT_EQ(first.drawnRows, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(first.cards, 3);
+    const QStringList firstTexts = texts(rec());
+    EXPECT_TRUE(firstTexts.contains("02.jan.2001") && firstTexts.contains("05.jan.2001"));
+
+    const QByteArray before = logBytes();
+    test::Dialogs().answers = {MbYes};
+    const QslPrintResult second = run(QslCardFormat::DataBlock);
+    EXPECT_EQ(second.drawnRows, first.drawnRows);
+    EXPECT_EQ(second.cards, first.cards);
+    EXPECT_EQ(texts(rec()), firstTexts);
+    EXPECT_TRUE(OfferSentMarking(table, second));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(record(i).qslState, QslSent) << i;
+    EXPECT_NE(logBytes(), before);
+}
+
 TEST(QslSamples, TheFontSampleAndTheStickerSheetAreDrawnInPixels) {
     RecordingCanvas c;
     std::array<CardPartFont, 3> fonts;
@@ -519,4 +559,33 @@ TEST_F(QslPrintTest, TwentyThreeStickersMakeATwoPagePdf) {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(text.count("Confirming QSO with:"), 23);
     EXPECT_EQ(text.count(u'\f'), 2); // a form feed ends each page
+}
+
+// The disk fills up while the run's PDF is written: the run tells why, with
+// the file's name, leaves no file, asks nothing and marks nothing, and the
+// table's marks and links are as before the run.
+TEST_F(QslPrintTest, ARunWhosePdfTheDiskCannotHoldAsksNothingAndMarksNothing) {
+    std::vector<QsoRecord> records = {Card("UA3ABC"), Card("UA3ABC"), Card("UA3ABD")};
+    list(records, true); // 3 records: the log stays below the limit, so a marking could be written
+    settings.perCard = "2";
+    settings.format = QslCardFormat::TwoColumns;
+    const QByteArray before = logBytes();
+    // 1: printed, 2: asked, 3: not one box, 4: the box lacks the reason's file, 5: marks changed
+    const int rc = PrintInChildOnFullDisk(path("pdf"), 2000, [&] {
+        QStringList marks;
+        for (int r = 1; r <= 3; ++r) marks << table.cell(QslColMark, r) + "|" + table.cell(QslColLink, r);
+        const QslPrintResult done = PrintMarkedCards(table, settings, platform::printer());
+        const std::vector<QString> boxes = messages();
+        const bool marked = OfferSentMarking(table, done); // as the print button does; every box says Yes
+        if (done.ok) return 1;
+        if (marked || test::Dialogs().messages().size() != boxes.size()) return 2;
+        if (boxes.size() != 1) return 3;
+        if (!boxes[0].startsWith("ERROR: ") || !boxes[0].contains("QSL-1.pdf")) return 4;
+        QStringList after;
+        for (int r = 1; r <= 3; ++r) after << table.cell(QslColMark, r) + "|" + table.cell(QslColLink, r);
+        return after == marks ? 0 : 5;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(FilesIn(path("pdf")), QStringList());
+    EXPECT_TRUE(logBytes() == before) << "the log was marked";
 }

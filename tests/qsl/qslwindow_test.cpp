@@ -248,3 +248,30 @@ TEST_F(QslWindowTest, EnterFindsTheCallsQsosAndEnterInTheGridMarksACardReceived)
     EXPECT_EQ(logBytes(), before);
     for (const auto &m : test::Dialogs().messages()) ADD_FAILURE() << m.text.toStdString();
 }
+
+// Every cell of the search grid is readable whole: each column is at least
+// as wide as its widest cell needs, whatever state word a marking puts in.
+TEST_F(QslWindowTest, TheSearchGridShowsEveryCellWhole) {
+    std::vector<QsoRecord> log;
+    for (const QString &state : {QslSentAndReceived, QslNotToSend, QslSent}) {
+        QsoRecord r = Qso("UA9ABC/P", state, "Asiatic Russia", "1.8 Mhz", "SSB");
+        r.time = "10:05";
+        r.date = "24.12.2001";
+        log.push_back(r);
+    }
+    writeLog(log);
+    const auto expectWhole = [](const char *when) {
+        const QAbstractItemView *view = QSL->strnayti;
+        for (int c = 0; c < 6; ++c)
+            EXPECT_GE(QSL->strnayti->columnWidth(c), view->sizeHintForColumn(c)) << when << ", column " << c;
+    };
+    QSL->call->setText("UA9ABC/P");
+    QSL->FindQsosByCall();
+    ASSERT_EQ(QSL->strnayti->cell(4, 0), QslSentAndReceived);
+    expectWhole("after the search");
+    for (const QString &word : {QslSentAndReceived, QslNotToSend, QslReceived}) {
+        QSL->strnayti->setCell(4, 1, word); // as a marking writes it, with no new search
+        expectWhole(qPrintable(word));
+    }
+    EXPECT_NE(QSL->strnayti->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
