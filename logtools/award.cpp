@@ -82,6 +82,16 @@ QLineEdit *DigitsEdit(QWidget *parent, const char *name) {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), e));
     return e;
 }
+// The value axis's top for a chart that must reach `value`: four equal
+// steps of 1, 2, 2.5 or 5 times a power of ten, so the ticks read round.
+double RoundAxisTop(double value) {
+    const double step = value / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * power >= step) return 4 * m * power;
+    return 4 * 10 * power;
+}
+
 } // namespace
 
 // --- result model ----------------------------------------------------------
@@ -531,6 +541,7 @@ void Taward::placeBarLabels() {
     };
     while (widest() + 2 > category && font.pointSize() > 6) font.setPointSize(font.pointSize() - 1);
     const bool upright = widest() + 2 > category;
+    double roomTop = 0; // the axis top that gives each label room above its bar
     for (size_t i = 0; i < barLabels.size() && i < Series1.size(); ++i) {
         // The bar: its category's middle, the series' share of the
         // category's width, from the value down to 0.
@@ -553,6 +564,17 @@ void Taward::placeBarLabels() {
         backing->setPos(place.rect.topLeft());
         backing->setBrush(place.kind == BarLabelPlace::Over ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
         text->setBrush(place.kind == BarLabelPlace::Inside ? Qt::white : Qt::black);
+        const qreal share = (place.rect.height() + 4) / area.height();
+        if (place.kind == BarLabelPlace::Over && share < 0.5) roomTop = std::max(roomTop, Series1[i].value / (1 - share));
+    }
+    // A tall bar too narrow for its label: a higher axis leaves the label room
+    // above the bar, rather than over its top. Each pass raises the top, so
+    // this ends.
+    const QList<QAbstractAxis *> vertical = c->axes(Qt::Vertical, series);
+    auto *y = vertical.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(vertical.front());
+    if (y && roomTop > y->max()) {
+        y->setRange(0, RoundAxisTop(roomTop));
+        placeBarLabels();
     }
 }
 

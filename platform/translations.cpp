@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace zelmor {
@@ -31,6 +32,7 @@ QStringList InstallQtTranslations() {
     QStringList loaded;
     auto *app = QCoreApplication::instance();
     if (!app) return loaded;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     for (const QString &folder : QtTranslationFolders()) {
         // Every catalogue from one folder: the set of one Qt version.
         if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ru.qm"))) continue;

@@ -12,9 +12,11 @@ namespace zelmor {
 QStringList QtTranslationFolders();
 
 // Loads Qt's Russian catalogues from the first folder of
-// QtTranslationFolders() that holds them into the running application.
-// Returns the catalogue files loaded; empty when none was found (Qt's
-// English texts stay).
+// QtTranslationFolders() that holds them into the running application, and
+// makes Russian the default locale, for the names Qt takes from it (file
+// types in the file dialogs, months and days); the program's own texts and
+// numbers never go through the locale. Returns the catalogue files loaded;
+// empty when none was found (Qt's English texts stay).
 QStringList InstallQtTranslations();
 
 } // namespace zelmor

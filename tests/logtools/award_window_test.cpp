@@ -375,10 +375,12 @@ TEST_F(AwardWindowTest, PercentLabelsAreWholeAndReadable) {
             const QRectF bar = *std::min_element(bars.begin(), bars.end(), [&](const QRectF &a, const QRectF &b) {
                 return std::abs(a.center().x() - at.center().x()) < std::abs(b.center().x() - at.center().x());
             });
-            const bool white = label->brush().color() == QColor(Qt::white);
-            const bool backed = static_cast<QGraphicsRectItem *>(label->parentItem())->brush().style() != Qt::NoBrush;
-            if (white) EXPECT_TRUE(bar.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at)) << text.toStdString();
-            else if (!backed) EXPECT_FALSE(bar.adjusted(0.5, 0.5, -0.5, -0.5).intersects(at)) << text.toStdString();
+            // White inside its bar, or dark clear of it: a tall bar too narrow
+            // for its label gets room above it, so no label covers a bar.
+            if (label->brush().color() == QColor(Qt::white))
+                EXPECT_TRUE(bar.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at)) << text.toStdString();
+            else
+                EXPECT_FALSE(bar.adjusted(0.5, 0.5, -0.5, -0.5).intersects(at)) << text.toStdString();
         }
         for (size_t i = 1; i < n; ++i) EXPECT_FALSE(labels[i - 1].intersects(labels[i])) << i;
     }

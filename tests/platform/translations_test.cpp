@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ TEST(QtTranslationsTest, StandardButtonsDialogsAndErrorsReadInRussian) {
     QFile missing(dir.filePath("no folder/test.log"));
     EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
     EXPECT_EQ(missing.errorString(), "Файл или каталог не существует");
+    // The names Qt takes from the locale.
+    EXPECT_EQ(QLocale().monthName(12), "декабря");
 }
 
 } // namespace
