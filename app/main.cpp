@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/qtsound.h"
 #include "platform/sound.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,8 @@ void EnterProgramFolder() {
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELMOR 5.02"));
+    // Before the first box: Qt's buttons and dialogs in Russian too.
+    zelmor::InstallQtTranslations();
     // The program ends when the launcher closes, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
 

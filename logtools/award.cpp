@@ -4,6 +4,7 @@
 #include "logbook/glawnf.h"
 #include "logbook/logfile.h"
 #include "logbook/settingsstore.h"
+#include "logtools/awardview.h"
 #include "logtools/newaw.h"
 #include "logtools/otchet.h"
 #include "platform/dialogs.h"
@@ -22,6 +23,8 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +38,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -78,6 +82,16 @@ QLineEdit *DigitsEdit(QWidget *parent, const char *name) {
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), e));
     return e;
 }
+// The value axis's top for a chart that must reach `value`: four equal
+// steps of 1, 2, 2.5 or 5 times a power of ten, so the ticks read round.
+double RoundAxisTop(double value) {
+    const double step = value / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * power >= step) return 4 * m * power;
+    return 4 * 10 * power;
+}
+
 } // namespace
 
 // --- result model ----------------------------------------------------------
@@ -237,6 +251,8 @@ Taward::Taward(QWidget *parent) : QWidget(parent, Qt::Window) {
     tchart->chart()->setTitle(QStringLiteral("Диаграммы выполнение дипломов"));
     tchart->chart()->legend()->hide();
     tchart->setMinimumSize(300, 220);
+    // The labels follow the bars whenever the chart is laid out anew.
+    connect(tchart->chart(), &QChart::plotAreaChanged, this, &Taward::placeBarLabels);
     for (QWidget *w : std::initializer_list<QWidget *>{tchart, GroupBox1}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
@@ -461,6 +477,8 @@ void Taward::ClearChart() {
 
 void Taward::DrawChart() {
     QChart *c = tchart->chart();
+    for (QGraphicsSimpleTextItem *label : barLabels) delete label->parentItem();
+    barLabels.clear();
     c->removeAllSeries();
     for (QAbstractAxis *a : c->axes()) {
         c->removeAxis(a);
@@ -482,8 +500,8 @@ void Taward::DrawChart() {
     auto *series = new QBarSeries;
     series->setObjectName(QStringLiteral("Series1"));
     series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value %"));
+    // The chart's own labels are cut to their bars ("3200 %" under a
+    // narrow bar reads "200 %"): the window draws them itself.
     c->addSeries(series);
     auto *x = new QBarCategoryAxis;
     x->append(categories);
@@ -494,6 +512,70 @@ void Taward::DrawChart() {
     y->setLabelFormat(QStringLiteral("%d"));
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    for (const Bar &b : Series1) {
+        auto *backing = new QGraphicsRectItem(c);
+        backing->setPen(Qt::NoPen);
+        backing->setZValue(1000); // over the bars and the grid
+        barLabels.push_back(new QGraphicsSimpleTextItem(QString::number(b.value, 'f', 0) + QStringLiteral(" %"), backing));
+    }
+    placeBarLabels();
+    // Again once the chart has laid out its new axes.
+    QTimer::singleShot(0, this, &Taward::placeBarLabels);
+}
+
+void Taward::placeBarLabels() {
+    QChart *c = tchart->chart();
+    if (barLabels.empty() || c->series().isEmpty()) return;
+    auto *series = static_cast<QBarSeries *>(c->series().front());
+    const QRectF area = c->plotArea();
+    const qreal category = c->mapToPosition(QPointF(0.5, 0), series).x() - c->mapToPosition(QPointF(-0.5, 0), series).x();
+    // One size for all labels: smaller while the widest is wider than a
+    // category, so neighbours never run into each other; still too wide at
+    // the smallest, they stand on end.
+    QFont font = tchart->font();
+    const auto widest = [&] {
+        const QFontMetricsF metrics(font);
+        qreal w = 0;
+        for (const QGraphicsSimpleTextItem *t : barLabels) w = std::max(w, metrics.horizontalAdvance(t->text()));
+        return w;
+    };
+    while (widest() + 2 > category && font.pointSize() > 6) font.setPointSize(font.pointSize() - 1);
+    const bool upright = widest() + 2 > category;
+    double roomTop = 0; // the axis top that gives each label room above its bar
+    for (size_t i = 0; i < barLabels.size() && i < Series1.size(); ++i) {
+        // The bar: its category's middle, the series' share of the
+        // category's width, from the value down to 0.
+        const qreal x = qreal(i);
+        const QPointF from = c->mapToPosition(QPointF(x - 0.5, 0), series);
+        const QPointF to = c->mapToPosition(QPointF(x + 0.5, 0), series);
+        const QPointF top = c->mapToPosition(QPointF(x, Series1[i].value), series);
+        const qreal middle = (from.x() + to.x()) / 2, half = (to.x() - from.x()) * series->barWidth() / 2;
+        const QRectF bar = QRectF(QPointF(middle - half, top.y()), QPointF(middle + half, from.y())).normalized();
+        QGraphicsSimpleTextItem *text = barLabels[i];
+        text->setFont(font);
+        const QSizeF size = text->boundingRect().size();
+        // Turned a quarter to the left about its top left corner, the text
+        // stands on that corner: moved down by its length.
+        text->setRotation(upright ? -90 : 0);
+        text->setPos(0, upright ? size.width() : 0);
+        auto *backing = static_cast<QGraphicsRectItem *>(text->parentItem());
+        const BarLabelPlace place = PlaceBarLabel(bar, upright ? size.transposed() : size, area);
+        backing->setRect(QRectF(QPointF(0, 0), place.rect.size()));
+        backing->setPos(place.rect.topLeft());
+        backing->setBrush(place.kind == BarLabelPlace::Over ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+        text->setBrush(place.kind == BarLabelPlace::Inside ? Qt::white : Qt::black);
+        const qreal share = (place.rect.height() + 4) / area.height();
+        if (place.kind == BarLabelPlace::Over && share < 0.5) roomTop = std::max(roomTop, Series1[i].value / (1 - share));
+    }
+    // A tall bar too narrow for its label: a higher axis leaves the label room
+    // above the bar, rather than over its top. Each pass raises the top, so
+    // this ends.
+    const QList<QAbstractAxis *> vertical = c->axes(Qt::Vertical, series);
+    auto *y = vertical.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(vertical.front());
+    if (y && roomTop > y->max()) {
+        y->setRange(0, RoundAxisTop(roomTop));
+        placeBarLabels();
+    }
 }
 
 } // namespace zelmor

@@ -16,6 +16,7 @@ class QAction;
 class QCheckBox;
 class QChartView;
 class QComboBox;
+class QGraphicsSimpleTextItem;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
@@ -82,6 +83,9 @@ public:
     AwardResultModel *results; // Str3's model
     QChartView *tchart;        // "Диаграммы выполнение дипломов"
     std::vector<Bar> Series1;  // its bars, one per computation, in order
+    // The percent of each bar, in Series1's order, each whole: inside its
+    // bar where it fits, else above it.
+    std::vector<QGraphicsSimpleTextItem *> barLabels;
     QStatusBar *sbar1;
 
     void N1Click();
@@ -108,6 +112,8 @@ public:
     // The selector from the stored slots (start-up).
     void LoadAwardSelector();
     void ClearChart();
+    // The chart from Series1.
+    void DrawChart();
     // The caption and the grids' headings, on every activation.
     void FormActivate();
 
@@ -122,7 +128,7 @@ protected:
 
 private:
     void pfChange(const QString &text);
-    void DrawChart();
+    void placeBarLabels();
     int editCol_ = 1, editRow_ = 1;
 };
 

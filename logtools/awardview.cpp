@@ -34,6 +34,26 @@ QChartView *NewAwardChartView(QWidget *parent, const char *name) {
     return view;
 }
 
+BarLabelPlace PlaceBarLabel(const QRectF &bar, const QSizeF &label, const QRectF &area) {
+    constexpr qreal Pad = 2;
+    BarLabelPlace place;
+    place.rect = QRectF(QPointF(bar.center().x() - label.width() / 2, 0), label);
+    if (label.width() + 2 * Pad <= bar.width() && label.height() + 2 * Pad <= bar.height()) {
+        place.rect.moveTop(bar.top() + Pad);
+        return place;
+    }
+    place.kind = BarLabelPlace::Above;
+    place.rect.moveBottom(bar.top() - Pad);
+    if (place.rect.top() < area.top()) {
+        place.kind = BarLabelPlace::Over;
+        place.rect.moveTop(area.top() + Pad);
+    }
+    if (place.rect.bottom() > area.bottom()) place.rect.moveBottom(area.bottom());
+    if (place.rect.right() > area.right()) place.rect.moveRight(area.right());
+    if (place.rect.left() < area.left()) place.rect.moveLeft(area.left());
+    return place;
+}
+
 void DrawAwardChart(QChartView *view, const std::vector<Bar> &worked, const std::vector<Bar> &confirmed,
                     const QString &axisTitle, int labelPoints) {
     QChart *c = view->chart();

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -30,6 +31,16 @@ namespace zelmor {
 void DrawAwardChart(QChartView *view, const std::vector<Bar> &worked, const std::vector<Bar> &confirmed,
                     const QString &axisTitle = QString(), int labelPoints = 0);
 QChartView *NewAwardChartView(QWidget *parent, const char *name);
+
+// Where a bar's value label goes, centred on the bar: inside it, at its top,
+// where the label fits there; else just above it; where that would leave
+// the plot area (a tall bar too narrow for its label), over the bar's top on
+// a backing of its own. Always inside `area` and never cut.
+struct BarLabelPlace {
+    enum Kind { Inside, Above, Over } kind = Inside;
+    QRectF rect;
+};
+BarLabelPlace PlaceBarLabel(const QRectF &bar, const QSizeF &label, const QRectF &area);
 
 // A count's progress on the window's bar and, while the start-up runs, on the
 // launcher's.

@@ -339,7 +339,12 @@ void Timport::N4Click() {
     if (chosen.isEmpty()) return; // cancelled: nothing is written
     const QString target = GridSaveTarget(chosen);
     Edit2->setText(target);
-    if (infoSource.holds(StreModel->rows()) && SameLogFile(target, infoSource.logPath)) {
+    const bool inPlace = infoSource.holds(StreModel->rows()) && SameLogFile(target, infoSource.logPath);
+    if (const QString question = GridSaveQuestion(target, inPlace);
+        !question.isEmpty() &&
+        platform::dialogs().messageBox(QStringLiteral("Сохранение"), question, MsgIcon::Question, MbYes | MbNo) != MbYes)
+        return;
+    if (inPlace) {
         // The log the rows came from: its info fields are rewritten in place.
         const InfoSaveResult r = SaveInfoInPlace(StreModel->rows(), infoSource);
         if (!r.error.isEmpty()) ShowErrorBox(r.error);

@@ -7,6 +7,7 @@
 #include "logbook/logfiles.h"
 #include "logtools/rowlookup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 
@@ -16,6 +17,19 @@ QString GridSaveTarget(const QString &chosen) {
     if (chosen.isEmpty() || QFileInfo(chosen).isFile()) return chosen;
     const QString name = QFileInfo(chosen).fileName();
     return name.contains(u'.') ? chosen : chosen + QStringLiteral(".log");
+}
+
+QString GridSaveQuestion(const QString &target, bool inPlace) {
+    const QFileInfo info(target);
+    if (!info.isFile() || info.size() == 0 || info.size() % QsoRecord::Size != 0) return QString();
+    const QString shown = QDir::toNativeSeparators(target);
+    if (inPlace)
+        return QStringLiteral("Инфо из таблицы будет записано в QSO журнала \"%1\", из которого она прочитана. "
+                              "Записать?")
+            .arg(shown);
+    return QStringLiteral("В журнале \"%1\" уже %2 QSO. Записи таблицы будут добавлены в его конец. Добавить?")
+        .arg(shown)
+        .arg(info.size() / QsoRecord::Size);
 }
 
 bool IsCurrentLog(const QString &path) { return IsSameFile(path, LogFilePath()); }

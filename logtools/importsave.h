@@ -24,6 +24,12 @@ struct GridSaveResult {
 // `target` is the current log, LogColumns grow by the records written.
 GridSaveResult AppendGridRowsToLog(const ImportRowStore &rows, const QString &target);
 
+// The one question asked before the rows go into `target`, saying what the
+// save will do to it: empty where nothing is there to lose (no such file:
+// it is created) or the save refuses the file (not a log). `inPlace`: the
+// rows' info goes back into the log they were loaded from.
+QString GridSaveQuestion(const QString &target, bool inPlace);
+
 // The same target as the current log, whatever the spelling of the path.
 bool IsCurrentLog(const QString &path);
 

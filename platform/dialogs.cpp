@@ -54,7 +54,11 @@ QString QtDialogs::folderName(const QString &title, const QString &dir) {
 }
 
 QString QtDialogs::saveFileName(const QString &title, const QString &filter, const QString &dir) {
-    return QFileDialog::getSaveFileName(nullptr, title, dir, QtFilterFromParts(filter));
+    // The dialog's own "replace it?" would be asked before the caller knows
+    // what the save will do, and wrongly where it appends: each caller asks
+    // the one question that says what happens to the file it was given.
+    return QFileDialog::getSaveFileName(nullptr, title, dir, QtFilterFromParts(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 bool QtDialogs::chooseFont(FontChoice &font) {

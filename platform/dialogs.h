@@ -31,6 +31,8 @@ public:
     // Filters in the program's own syntax: "desc|pattern|desc|pattern".
     // An empty result means cancelled.
     virtual QString openFileName(const QString &title, const QString &filter, const QString &dir) = 0;
+    // Asks nothing about a file that exists: the caller says what the save
+    // will do to it.
     virtual QString saveFileName(const QString &title, const QString &filter, const QString &dir) = 0;
     // A font dialog that also picks the colour. `font` holds the initial
     // choice and, on OK, the chosen one; false when cancelled.

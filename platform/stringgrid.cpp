@@ -1,8 +1,11 @@
 #include "platform/stringgrid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 namespace zelmor {
 
@@ -95,24 +98,80 @@ TStringGrid::TStringGrid(int cols, int rows, QWidget *parent)
 void TStringGrid::setGridModel(StringGridModel *m) {
     model_ = m;
     setModel(m);
+    watchModel();
     for (int c = 0; c < int(widths_.size()); ++c) setColWidth(c, widths_[c]);
 }
 
 void TStringGrid::setColCount(int n) {
     model_->setColCount(n);
     widths_.resize(n, 64);
+    needed_.assign(n, 0);
+    if (fitWidest_ > 0) measure(0, model_->rowCountValue() - 1, 0, n - 1);
     for (int c = 0; c < n; ++c) setColWidth(c, widths_[c]);
 }
 
 int TStringGrid::colWidth(int col) const {
-    return (col >= 0 && col < int(widths_.size())) ? widths_[col] : 0;
+    if (col < 0 || col >= int(widths_.size()) || widths_[col] == 0) return 0;
+    return std::max(widths_[col], col < int(needed_.size()) ? needed_[col] : 0);
 }
 
 void TStringGrid::setColWidth(int col, int width) {
     if (col < 0 || col >= int(widths_.size())) return;
     widths_[col] = width;
+    applyWidth(col);
+}
+
+void TStringGrid::applyWidth(int col) {
+    const int width = colWidth(col);
     setColumnHidden(col, width == 0);
-    if (width > 0) setColumnWidth(col, width);
+    if (width > 0 && columnWidth(col) != width) setColumnWidth(col, width);
+}
+
+void TStringGrid::fitColumnsToText(int widest) {
+    fitWidest_ = widest;
+    watchModel();
+    needed_.assign(widths_.size(), 0);
+    measure(0, model_->rowCountValue() - 1, 0, model_->colCount() - 1);
+}
+
+void TStringGrid::watchModel() {
+    disconnect(changed_);
+    disconnect(reset_);
+    if (fitWidest_ <= 0) return;
+    changed_ = connect(model_, &QAbstractItemModel::dataChanged, this,
+                       [this](const QModelIndex &tl, const QModelIndex &br) {
+                           measure(tl.row(), br.row(), tl.column(), br.column());
+                       });
+    reset_ = connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        measure(0, model_->rowCountValue() - 1, 0, model_->colCount() - 1);
+    });
+}
+
+// Headings are measured as the view draws them (bold, with the cell's
+// margins); the many other cells by their text alone, which is quick.
+void TStringGrid::measure(int firstRow, int lastRow, int firstCol, int lastCol) {
+    if (fitWidest_ <= 0) return;
+    lastCol = std::min(lastCol, int(widths_.size()) - 1);
+    lastRow = std::min(lastRow, model_->rowCountValue() - 1);
+    if (needed_.size() < widths_.size()) needed_.resize(widths_.size(), 0);
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    for (int c = std::max(0, firstCol); c <= lastCol; ++c) {
+        int need = needed_[size_t(c)];
+        for (int r = std::max(0, firstRow); r <= lastRow; ++r) {
+            const QString text = model_->cell(c, r);
+            if (text.isEmpty()) continue;
+            if (r < model_->fixedRows()) {
+                need = std::max(need, sizeHintForIndex(model_->index(r, c)).width() + (showGrid() ? 1 : 0));
+            } else {
+                need = std::max(need, std::min(fitWidest_, metrics.horizontalAdvance(text) + margins));
+            }
+        }
+        if (need != needed_[size_t(c)]) {
+            needed_[size_t(c)] = need;
+            applyWidth(c);
+        }
+    }
 }
 
 int TStringGrid::row() const {

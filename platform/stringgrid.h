@@ -60,8 +60,17 @@ public:
     void setRowCount(int n) { model_->setRowCount(n); }
     int colCount() const { return model_->colCount(); }
     void setColCount(int n);
+    // The column's width as shown: 0 when hidden.
     int colWidth(int col) const;
+    // The width a column is given (0 hides it); a grid that fits its text
+    // may show it wider.
     void setColWidth(int col, int width);
+    // From now on every shown column is at least as wide as the texts of the
+    // fixed rows (the headings, whole) and of the other cells up to
+    // `widest` pixels, growing as texts come; never narrower than its set
+    // width. Where the columns together are wider than the grid, it scrolls
+    // sideways.
+    void fitColumnsToText(int widest = 320);
     // The selected row (0 when none).
     int row() const;
     void setRow(int row);
@@ -69,8 +78,14 @@ public:
     void setTopRow(int row);
 
 private:
+    void watchModel();
+    void measure(int firstRow, int lastRow, int firstCol, int lastCol);
+    void applyWidth(int col);
     StringGridModel *model_;
     std::vector<int> widths_;
+    std::vector<int> needed_; // by the texts, when fitting
+    int fitWidest_ = 0;       // 0: the set widths only
+    QMetaObject::Connection changed_, reset_;
 };
 
 } // namespace zelmor

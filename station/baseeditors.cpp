@@ -82,6 +82,8 @@ void SetUp(TStringGrid *g, std::initializer_list<int> widths, bool editable) {
     int c = 0;
     for (int w : widths) g->setColWidth(c++, w);
     g->model().setEditable(editable);
+    // Headings whole, and the cells as far as they reasonably go.
+    g->fitColumnsToText();
 }
 
 TStringGrid *AddGrid(QWidget *page, const char *name, std::initializer_list<int> widths, int minimumHeight) {

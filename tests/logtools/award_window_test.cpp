@@ -6,14 +6,20 @@
 #include "logbook/settingsstore.h"
 #include "logbook/startup.h"
 #include "logtools/award.h"
+#include "logtools/awardview.h"
 #include "logtools/newaw.h"
 #include "logtools/poisk.h"
 #include "tests/logtools/userawardsfixture.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -302,5 +308,80 @@ TEST_F(AwardWindowTest, ResultHeadingsFitTheirColumns) {
         ASSERT_FALSE(heading.isEmpty()) << c;
         // The text plus the cell's margins.
         EXPECT_GE(w_->Str3->colWidth(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
+    }
+}
+
+TEST(BarLabelPlaceTest, InsideWhereItFitsElseAboveElseOverTheTopOnABacking) {
+    const QRectF area(50, 20, 300, 200); // bottom 220
+    const QSizeF label(40, 14);
+    const struct {
+        const char *name;
+        QRectF bar;
+        BarLabelPlace::Kind kind;
+        QRectF rect;
+    } cases[] = {
+        {"wide and tall", QRectF(100, 100, 50, 120), BarLabelPlace::Inside, QRectF(105, 102, 40, 14)},
+        {"too narrow", QRectF(100, 100, 30, 120), BarLabelPlace::Above, QRectF(95, 84, 40, 14)},
+        {"too low", QRectF(100, 210, 50, 10), BarLabelPlace::Above, QRectF(105, 194, 40, 14)},
+        {"zero", QRectF(100, 220, 50, 0), BarLabelPlace::Above, QRectF(105, 204, 40, 14)},
+        {"narrow to the top", QRectF(100, 20, 30, 200), BarLabelPlace::Over, QRectF(95, 22, 40, 14)},
+        {"at the left edge", QRectF(52, 100, 20, 120), BarLabelPlace::Above, QRectF(50, 84, 40, 14)},
+        {"at the right edge", QRectF(335, 100, 15, 120), BarLabelPlace::Above, QRectF(310, 84, 40, 14)},
+    };
+    for (const auto &c : cases) {
+        const BarLabelPlace p = PlaceBarLabel(c.bar, label, area);
+        EXPECT_EQ(p.kind, c.kind) << c.name;
+        EXPECT_EQ(p.rect, c.rect) << c.name;
+        EXPECT_TRUE(area.contains(p.rect)) << c.name;
+    }
+}
+
+// Every percent label of the chart whole where the operator sees it: in the
+// plot area, not cut by its bar or anything else, white only inside its bar,
+// and clear of its neighbours.
+TEST_F(AwardWindowTest, PercentLabelsAreWholeAndReadable) {
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    const std::vector<double> values = {3200, 70, 5, 100, 42, 0, 57, 12, 250, 100000};
+    for (size_t n : {size_t(2), size_t(5), values.size()}) {
+        SCOPED_TRACE(testing::Message() << n << " bars");
+        w_->Series1.clear();
+        for (size_t i = 0; i < n; ++i) w_->Series1.push_back(Bar{QStringLiteral("A%1").arg(i), values[i], QColor(255, 0, 0)});
+        w_->DrawChart();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QChart *chart = w_->tchart->chart();
+        ASSERT_EQ(w_->barLabels.size(), n);
+        // The bars as the chart draws them, left to right.
+        std::vector<QRectF> bars;
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            auto *rect = dynamic_cast<QGraphicsRectItem *>(item);
+            if (rect && rect->brush().color() == QColor(255, 0, 0) && rect->isVisible())
+                bars.push_back(chart->mapRectFromScene(rect->sceneBoundingRect()));
+        }
+        std::sort(bars.begin(), bars.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
+        std::vector<QRectF> labels;
+        for (size_t i = 0; i < n; ++i) {
+            QGraphicsSimpleTextItem *label = w_->barLabels[i];
+            const QString text = QString::number(values[i], 'f', 0) + " %";
+            EXPECT_EQ(label->text(), text);
+            EXPECT_FALSE(label->isClipped()) << text.toStdString();
+            const QRectF at = chart->mapRectFromScene(label->sceneBoundingRect());
+            EXPECT_GE(std::max(at.width(), at.height()), QFontMetricsF(label->font()).horizontalAdvance(text)) << text.toStdString();
+            EXPECT_TRUE(chart->plotArea().contains(at)) << text.toStdString();
+            labels.push_back(at);
+            if (values[i] == 0) continue; // no bar to draw
+            ASSERT_FALSE(bars.empty());
+            const QRectF bar = *std::min_element(bars.begin(), bars.end(), [&](const QRectF &a, const QRectF &b) {
+                return std::abs(a.center().x() - at.center().x()) < std::abs(b.center().x() - at.center().x());
+            });
+            // White inside its bar, or dark clear of it: a tall bar too narrow
+            // for its label gets room above it, so no label covers a bar.
+            if (label->brush().color() == QColor(Qt::white))
+                EXPECT_TRUE(bar.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at)) << text.toStdString();
+            else
+                EXPECT_FALSE(bar.adjusted(0.5, 0.5, -0.5, -0.5).intersects(at)) << text.toStdString();
+        }
+        for (size_t i = 1; i < n; ++i) EXPECT_FALSE(labels[i - 1].intersects(labels[i])) << i;
     }
 }

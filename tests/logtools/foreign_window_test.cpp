@@ -177,7 +177,11 @@ TEST_F(LogplusInfoTest, TextsJoinTheInfoOfTheirCallsAndTheSameLogChangesOnlyThos
     const std::vector<QsoRecord> log = logRecords(path("info.log"));
     EXPECT_EQ(log[0].info, "tnx Иван");
     EXPECT_EQ(log[1].info, QString::fromLatin1(secondText.left(160)));
-    EXPECT_TRUE(Dialogs().messages().empty());
+    // One question, saying that the info goes back into the same log.
+    ASSERT_EQ(Dialogs().messages().size(), 1u);
+    EXPECT_EQ(Dialogs().messages()[0].text,
+              QStringLiteral("Инфо из таблицы будет записано в QSO журнала \"%1\", из которого она прочитана. Записать?")
+                  .arg(path("info.log")));
 
     // A second save changes nothing more.
     saveTo(path("info.log"));
@@ -210,10 +214,11 @@ TEST_F(LogplusInfoTest, RecordsChangedSinceTheLoadAreLeftWithAMessage) {
     const QByteArray before = ReadBytes(path("info.log"));
     saveTo(path("info.log"));
     EXPECT_EQ(ReadBytes(path("info.log")), before);
-    ASSERT_EQ(Dialogs().messages().size(), 1u);
-    EXPECT_TRUE(Dialogs().messages()[0].text.contains("добавленные в таблицу (1)"));
-    EXPECT_TRUE(Dialogs().messages()[0].text.contains("QSO № 1 удалено")) << Dialogs().messages()[0].text.toStdString();
-    EXPECT_TRUE(Dialogs().messages()[0].text.contains("QSO № 2: в журнале другой позывной"));
+    ASSERT_EQ(Dialogs().messages().size(), 2u); // the question, then what was left
+    const QString left = Dialogs().messages()[1].text;
+    EXPECT_TRUE(left.contains("добавленные в таблицу (1)"));
+    EXPECT_TRUE(left.contains("QSO № 1 удалено")) << left.toStdString();
+    EXPECT_TRUE(left.contains("QSO № 2: в журнале другой позывной"));
 }
 
 TEST_F(LogplusInfoTest, TheCurrentLogStaysInStepAndAnotherCurrentLogStopsTheRewrite) {
@@ -226,15 +231,15 @@ TEST_F(LogplusInfoTest, TheCurrentLogStaysInStepAndAnotherCurrentLogStopsTheRewr
     const QByteArray before = ReadBytes(path("info.log"));
     saveTo(path("info.log"));
     EXPECT_EQ(ReadBytes(path("info.log")), before);
-    ASSERT_EQ(Dialogs().messages().size(), 1u);
-    EXPECT_EQ(Dialogs().messages()[0].caption, "ERROR");
-    EXPECT_TRUE(Dialogs().messages()[0].text.startsWith("Открыт другой журнал"));
+    ASSERT_EQ(Dialogs().messages().size(), 2u); // the question, then the refusal
+    EXPECT_EQ(Dialogs().messages()[1].caption, "ERROR");
+    EXPECT_TRUE(Dialogs().messages()[1].text.startsWith("Открыт другой журнал"));
 
     LogFileName = path("info.log");
     OpenLog();
     Dialogs().calls.clear();
     saveTo(path("info.log"));
-    EXPECT_TRUE(Dialogs().messages().empty());
+    EXPECT_EQ(Dialogs().messages().size(), 1u); // the question only
     EXPECT_EQ(logRecords(path("info.log"))[0].info, "tnx Иван");
     EXPECT_EQ(LogColumns.size(), 3);
     EXPECT_EQ(LogCalls[0], "UA3ABC");

@@ -186,6 +186,44 @@ TEST_F(ImportWindowTest, SaveCancelledOrRefusedWritesNothing) {
     EXPECT_EQ(RecordIO::Count(path("mylog.log"), QsoRecord::Size), 1);
 }
 
+// The save appends: over an existing log the one question says so, and No
+// keeps the log as it was; a new file or a refused one is not asked about.
+TEST_F(ImportWindowTest, SavingOntoALogAsksOnceWhetherToAppend) {
+    importFile(Crafted("one_record.adi"));
+    WriteLog(path("keep.log"), {LogQso("K9AA", "01.02.2020", "10:00", "7.0 Mhz", "CW"),
+                                LogQso("K9BB", "01.02.2020", "10:05", "7.0 Mhz", "CW")});
+    const QByteArray before = ReadBytes(path("keep.log"));
+    for (const int answer : {int(MbNo), int(MbYes)}) {
+        Dialogs().calls.clear();
+        Dialogs().fileAnswers.push_back(path("keep.log"));
+        Dialogs().answers = {answer};
+        import->N4Click();
+        ASSERT_EQ(Dialogs().messages().size(), 1u);
+        const FakeDialogs::Call asked = Dialogs().messages()[0];
+        EXPECT_EQ(asked.caption, "Сохранение");
+        EXPECT_EQ(asked.buttons, MbYes | MbNo);
+        EXPECT_EQ(asked.text, QStringLiteral("В журнале \"%1\" уже 2 QSO. Записи таблицы будут добавлены в его конец. "
+                                             "Добавить?")
+                                  .arg(path("keep.log")));
+    }
+    // No kept the log; Yes appended after its two records.
+    const auto log = ReadAllRecords<QsoRecord>(path("keep.log"));
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(ReadBytes(path("keep.log")).left(before.size()), before);
+    EXPECT_EQ(log[2].number, "3");
+
+    // Nothing there to lose: no question.
+    for (const char *name : {"fresh", "empty.log"}) {
+        if (QByteArray(name) == "empty.log") WriteBytes(path(name), "");
+        Dialogs().calls.clear();
+        Dialogs().fileAnswers.push_back(path(name));
+        import->N4Click();
+        EXPECT_TRUE(Dialogs().messages().empty()) << name;
+    }
+    EXPECT_EQ(RecordIO::Count(path("fresh.log"), QsoRecord::Size), 1);
+    EXPECT_EQ(RecordIO::Count(path("empty.log"), QsoRecord::Size), 1);
+}
+
 TEST_F(ImportWindowTest, ABadFileIsReportedAndKeepsTheRowsBefore) {
     WriteBytes(path("bad.adi"), "<call:5>K1ABC<eor><call:5>K2ABC<eor><call:6 K3ABC<eor>");
     importFile(path("bad.adi"));

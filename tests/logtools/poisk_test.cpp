@@ -218,6 +218,9 @@ TEST_F(PoiskTest, SaveTheListingAsALog) {
     test::Dialogs().answers = {MbYes};
     w_->N3Click();
     EXPECT_EQ(RecordIO::Count(path("abclog.dat"), QsoRecord::Size), 3);
+    // One question, naming the file the listing replaces.
+    ASSERT_EQ(test::Dialogs().messages().size(), 1u);
+    EXPECT_EQ(test::Dialogs().messages()[0].text, QStringLiteral("Файл \"%1\" уже есть. Заменить его?").arg(path("abclog.dat")));
     // No keeps the file.
     WriteAllRecords(path("abc.log"), TenQsos());
     test::Dialogs().fileAnswers = {path("abc.log")};

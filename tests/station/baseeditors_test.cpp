@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace zelmor;
 
@@ -257,4 +258,60 @@ TEST_F(BaseEditorsTest, ShowingTheDialogReadsNothingAndAWriteNeedsARead) {
     EXPECT_EQ(ClubCallLists.of(Club::Veteran), QStringList({"UA3AA", "RA9BC"}));
     EXPECT_EQ(bases->Str_rus->model().rowTexts(0),
               QStringList({"Префикс", "Название", "WAZ", "ITU", "Долгота", "Щирота", "Номер", "OBL", "UTC"}));
+}
+
+// At the dialog's own size every heading of every "Базы" grid reads whole;
+// a grid whose columns are wider together than its section scrolls sideways
+// instead of widening the dialog.
+TEST_F(BaseEditorsTest, EveryHeadingIsWholeAtTheDialogsSize) {
+    Nastroy->resize(798, 566);
+    struct Section {
+        const char *caption;
+        std::vector<TStringGrid *> grids;
+    };
+    const Section sections[] = {
+        {"IOTA", {bases->striota, bases->Striota1}},
+        {"DXCC", {bases->strdxcc}},
+        {"Россия", {bases->Str_rus}},
+        {"DIG", {bases->Strdig}},
+        {"Ветеран", {bases->strvet}},
+        {"AGB", {bases->Stragb}},
+        {"KDR", {bases->Strkdr}},
+        {"HFC", {bases->Strhfc}},
+        {"RCC", {bases->StrRCC}},
+        {"СРВС", {bases->Strsrvs}},
+    };
+    const auto headingsWhole = [](TStringGrid *g, const char *where) {
+        QFont bold = g->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // The text and the margins a cell keeps on either side of it.
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        for (int c = 0; c < g->colCount(); ++c) {
+            const QString heading = g->cell(c, 0);
+            if (g->isColumnHidden(c) || heading.isEmpty()) continue;
+            EXPECT_GE(g->columnWidth(c), metrics.horizontalAdvance(heading) + margins)
+                << where << " " << g->objectName().toStdString() << " \"" << heading.toStdString() << "\"";
+        }
+    };
+    for (const Section &s : sections) {
+        showAt(s.caption);
+        for (TStringGrid *g : s.grids) headingsWhole(g, "shown");
+    }
+    // The read rewrites the Россия headings; they stay whole, and the cells
+    // read are as wide as their texts.
+    bases->rusReadClick();
+    QApplication::processEvents();
+    headingsWhole(bases->Str_rus, "read");
+    const QFontMetrics plain(bases->Str_rus->font());
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_GE(bases->Str_rus->columnWidth(1), plain.horizontalAdvance(bases->Str_rus->cell(1, r)) + 6) << r;
+
+    showAt("DXCC");
+    TStringGrid *dxcc = bases->strdxcc;
+    int sum = 0;
+    for (int c = 0; c < dxcc->colCount(); ++c) sum += dxcc->isColumnHidden(c) ? 0 : dxcc->columnWidth(c);
+    ASSERT_GT(sum, dxcc->viewport()->width());
+    EXPECT_GT(dxcc->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(dxcc->width(), Nastroy->nast_data->viewport()->width());
 }
