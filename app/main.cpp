@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/qtsound.h"
 #include "platform/sound.h"
+#include "platform/termination.h"
 #include "platform/translations.h"
 
 #include <QApplication>
@@ -60,6 +61,11 @@ int main(int argc, char **argv) {
     zelmor::CreateAllWindows();
     QObject::connect(zelmor::glawnf, &zelmor::Tglawnf::ShutDownDone, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A logout, Ctrl+C or a closed terminal ends the program as its Close
+    // label does, once the key is up and PTT off.
+    const zelmor::platform::TerminationSignals endOnSignal([] {
+        if (zelmor::glawnf) zelmor::glawnf->close();
+    });
     zelmor::glawnf->show();
     zelmor::glawnf->activateWindow();
     const int rc = app.exec();

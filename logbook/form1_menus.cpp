@@ -386,6 +386,11 @@ void Tform1::buildSoundPanel() {
         knob->setGeometry(0, 2, SoundKnobWidth, SoundSliderHeight - 4);
         knob->setAttribute(Qt::WA_TransparentForMouseEvents);
         boxes[i]->setParent(Panel30);
+        // The caption light on the navy, as the window's own captions; the
+        // check mark stays dark in its white box.
+        QPalette light = boxes[i]->palette();
+        light.setColor(QPalette::WindowText, QColor(210, 230, 255));
+        boxes[i]->setPalette(light);
         boxes[i]->show();
         grid->addWidget(boxes[i], i, 0);
         grid->addWidget(image, i, 1);

@@ -18,10 +18,13 @@ inline const QString LayoutRussian = QStringLiteral("00000419");
 QChar LatinAtSamePosition(QChar c);
 // The Russian character on the key of a Latin one, or QChar().
 QChar RussianAtSamePosition(QChar c);
-// The character a key typed as `typed` produces in the layout. `scanCode` is
-// the X11 key code when known (0 otherwise): by it the position is exact;
-// without it only characters that belong to one layout are moved.
-QString TranslateForLayout(const QString &typed, const QString &layoutId, quint32 scanCode = 0);
+// The character a key typed as `typed` produces in the layout, as that
+// layout's own keyboard gives it. `scanCode` is the X11 key code when known
+// (0 otherwise): by it the position is exact, and `shift` and `capsLock`
+// choose the character as on that keyboard (Caps Lock turns letters only);
+// without it only characters the layout never types are moved.
+QString TranslateForLayout(const QString &typed, const QString &layoutId, quint32 scanCode = 0, bool shift = false,
+                           bool capsLock = false);
 
 class KeyboardLayout : public QObject {
     Q_OBJECT

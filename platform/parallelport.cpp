@@ -172,6 +172,7 @@ void FakeParallelPort::clear() {
 
 bool ControlRegister::change(quint8 mask, quint8 bits) {
     std::lock_guard lock(lock_);
+    if (released_) return true;
     quint8 v = quint8((value_ & ~mask) | (bits & mask));
     if (!(v & PttBit)) v |= KeyUpBit;
     value_ = v;
@@ -180,6 +181,7 @@ bool ControlRegister::change(quint8 mask, quint8 bits) {
 
 bool ControlRegister::strobe(quint16 dataAddress, quint8 code) {
     std::lock_guard lock(lock_);
+    if (released_) return true;
     ParallelPort &port = platform::parallelPort();
     if (!port.writeData(dataAddress, code)) return false;
     const quint16 control = LptControlPort;
@@ -197,9 +199,22 @@ quint8 ControlRegister::value() const {
     return value_;
 }
 
+void ControlRegister::release() {
+    std::lock_guard lock(lock_);
+    released_ = true;
+    value_ = Idle;
+    platform::parallelPort().writeControl(LptControlPort, value_);
+}
+
+bool ControlRegister::released() const {
+    std::lock_guard lock(lock_);
+    return released_;
+}
+
 void ControlRegister::reset() {
     std::lock_guard lock(lock_);
     value_ = Idle;
+    released_ = false;
 }
 
 namespace platform {

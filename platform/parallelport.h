@@ -160,12 +160,18 @@ public:
     // Changes the bits of `mask` to `bits` and writes the byte.
     bool change(quint8 mask, quint8 bits);
     quint8 value() const;
-    // The idle byte again, without writing (tests).
+    // The program is ending: key up and PTT off, written at once (after a
+    // change under way, never in its middle), and nothing written after it,
+    // so a keyer thread still running cannot key the transmitter again.
+    void release();
+    bool released() const;
+    // The idle byte again, without writing, and writes allowed (tests).
     void reset();
 
 private:
     mutable std::mutex lock_;
     quint8 value_ = Idle;
+    bool released_ = false;
 };
 
 namespace platform {

@@ -28,7 +28,11 @@ namespace {
 class QtSerialDevice : public SerialDevice {
 public:
     QtSerialDevice() {
-        port_.setReadBufferSize(0);
+        // A device that floods the line (a pseudo-terminal, a wrong speed)
+        // must not fill memory: once this much waits, Qt stops reading and
+        // the system holds the rest back. The driver takes at most one
+        // buffer a polling tick, and no rig answers with more than this.
+        port_.setReadBufferSize(SerialReadLimit);
         QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
             switch (e) {
             case QSerialPort::ResourceError:

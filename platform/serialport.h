@@ -15,6 +15,9 @@
 
 namespace zelmor {
 
+// The most received bytes a device holds for the driver.
+inline constexpr qint64 SerialReadLimit = 16384;
+
 struct SerialLine {
     qint32 baud = 9600;
     int dataBits = 8;  // 5..8

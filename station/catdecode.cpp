@@ -29,6 +29,26 @@ quint64 BigEndian(const QByteArray &r, int from, int to) {
     return v;
 }
 
+// What a rig can tune, in hertz, from the low end to the high one.
+struct TuningRange {
+    qint64 from, to;
+};
+// The Yaesu HF rigs: general coverage 100 kHz to 30 MHz.
+constexpr TuningRange YaesuHf[] = {{100'000, 30'000'000}};
+// The FT-920 adds its 6 m receiver.
+constexpr TuningRange Ft920Coverage[] = {{100'000, 30'000'000}, {48'000'000, 56'000'000}};
+// Every Kenwood rig that answers FA/FB/MD: HF and 6 m (up to the TS-990's
+// 70 MHz), and the 2 m, 70 cm and 23 cm ranges of the TS-790 and TS-2000.
+constexpr TuningRange KenwoodCoverage[] = {
+    {30'000, 70'000'000}, {142'000'000, 152'000'000}, {420'000'000, 450'000'000}, {1'240'000'000, 1'300'000'000}};
+
+template <size_t N>
+bool Tunable(const TuningRange (&ranges)[N], qint64 hz) {
+    for (const TuningRange &r : ranges)
+        if (hz >= r.from && hz <= r.to) return true;
+    return false;
+}
+
 struct YaesuLayout {
     int longerThan;
     int bFrom, bTo, aFrom, aTo;
@@ -38,9 +58,30 @@ struct YaesuLayout {
 
 enum class Unit { TenHz, OneHz, Counts };
 
+qint64 Hertz(quint64 v, Unit unit) {
+    switch (unit) {
+    case Unit::TenHz: return qint64(v * 10);
+    case Unit::OneHz: return qint64(v);
+    case Unit::Counts: return qint64(v * 5 / 8); // 0.625 Hz per count
+    }
+    return -1;
+}
+
+// A status block of the model, not line noise or another rig's answer:
+// long enough, both frequencies ones the rig can tune, a mode it has.
+bool IsYaesuStatus(RadioModel m, const QByteArray &reply, const YaesuLayout &l, Unit unit) {
+    if (reply.size() <= l.longerThan) return false;
+    const auto tunable = [&](int from, int to) {
+        const qint64 hz = Hertz(BigEndian(reply, from, to), unit);
+        return m == RadioModel::ft920 ? Tunable(Ft920Coverage, hz) : Tunable(YaesuHf, hz);
+    };
+    return tunable(l.bFrom, l.bTo) && tunable(l.aFrom, l.aTo) &&
+           !YaesuModeName(m, quint8(reply[l.modeByte]) & l.modeMask).isEmpty();
+}
+
 CatStatus DecodeYaesu(RadioModel m, const QByteArray &reply, const YaesuLayout &l, Unit unit) {
     CatStatus s;
-    if (reply.size() <= l.longerThan) return s;
+    if (!IsYaesuStatus(m, reply, l, unit)) return s;
     s.answered = true;
     auto text = [&](quint64 v, std::optional<qint64> &chart) {
         switch (unit) {
@@ -111,32 +152,44 @@ CatStatus DecodeFt1000mpStatus(const QByteArray &r) {
     return DecodeYaesu(RadioModel::ft1000mp, r, {30, 1, 4, 17, 20, 7, 0x07}, Unit::Counts);
 }
 
+namespace {
+bool IsFrequencyAnswer(const QByteArray &frame) {
+    return (frame.startsWith("FA") || frame.startsWith("FB")) && frame.size() == 13;
+}
+
+// One answer of a Kenwood rig, up to its ";": "FA" or "FB" with eleven
+// digits of a frequency the rig can tune, or "MD" with a mode digit (1-9;
+// 6 and 9, FSK, show as nothing).
+bool IsKenwoodAnswer(const QByteArray &frame) {
+    if (IsFrequencyAnswer(frame)) {
+        for (qsizetype i = 2; i < frame.size(); ++i)
+            if (frame[i] < '0' || frame[i] > '9') return false;
+        return Tunable(KenwoodCoverage, frame.mid(2).toLongLong());
+    }
+    return frame.startsWith("MD") && frame.size() == 3 && frame[2] >= '1' && frame[2] <= '9';
+}
+} // namespace
+
 CatStatus DecodeKenwoodReply(const QByteArray &reply) {
     CatStatus s;
     // The first answer, up to its ";".
     const qsizetype end = reply.indexOf(';');
     if (end < 0) return s;
     const QByteArray frame = reply.left(end);
-    const QByteArray kind = frame.left(2);
-    if (kind == "FA" || kind == "FB") {
-        if (frame.size() != 13) return s;
-        for (qsizetype i = 2; i < 13; ++i)
-            if (frame[i] < '0' || frame[i] > '9') return s;
+    if (!IsKenwoodAnswer(frame)) return s;
+    s.answered = true;
+    if (IsFrequencyAnswer(frame)) {
         const qint64 hz = frame.mid(2).toLongLong();
         // Ten-hertz digits, two of them before the MHz dot at least, as the
         // rig sends them; all of them from 100 MHz up.
         const QString text = Dotted(QString::number(hz / 10).rightJustified(7, u'0'), 2);
-        s.answered = true;
-        if (kind == "FA") {
+        if (frame[1] == 'A') {
             s.vfob = text;
             s.chartB = hz / 1000;
         } else {
             s.vfoa = text;
         }
-        return s;
-    }
-    if (kind == "MD" && frame.size() == 3) {
-        s.answered = true;
+    } else {
         s.mode = KenwoodModeName(QChar::fromLatin1(frame[2]));
     }
     return s;

@@ -19,6 +19,9 @@ struct CatStatus {
     QString mode;                  // empty: no mode reported, or an unknown code
     bool answered = false;         // a whole, well-formed reply was there
 };
+// A reply that is no status of the model (line noise, another rig, a
+// frequency it cannot tune, a mode it does not have) decodes to nothing:
+// it changes no display and counts as no answer.
 
 // Frequency texts: a value in 10 Hz units with dots before the last two and
 // the last five digits; in 1 Hz units with dots before the last three and

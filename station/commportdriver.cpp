@@ -116,6 +116,8 @@ int TCommPortDriver::ComOutputFreeSpace() const {
     return int(qMax<qint64>(0, qint64(outBufSize_) - device_->bytesToWrite()));
 }
 
+qint64 TCommPortDriver::ComInputQueued() const { return IsComPortOpen() ? device_->bytesAvailable() : 0; }
+
 unsigned TCommPortDriver::GetComLineStatus() const { return IsComPortOpen() ? device_->lineStatus() : 0u; }
 
 int TCommPortDriver::SendComData(const char *data, int count, int timeoutMs) {

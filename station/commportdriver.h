@@ -86,6 +86,8 @@ public:
     void PurgeComBuffers(bool input, bool output);
     // -1 when closed.
     int ComOutputFreeSpace() const;
+    // Bytes received and not yet delivered; 0 when closed.
+    qint64 ComInputQueued() const;
     // Set of SerialLineBit; empty when closed.
     unsigned GetComLineStatus() const;
     int SendComData(const char *data, int count, int timeoutMs);

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -121,6 +124,34 @@ TEST_F(PortTest, AnAntennaStrobeMovesBitsZeroAndOneOnlyAndEndsAtRest) {
     EXPECT_FALSE(r.strobe(0x378, 0x01));
     port_.failWrites = false;
     EXPECT_TRUE(port_.writes.empty());
+}
+
+TEST_F(PortTest, AReleaseWritesTheIdleByteAfterTheChangeUnderWayAndNothingAfterIt) {
+    ControlRegister &r = platform::controlRegister();
+    // A keyer keying as fast as it can while the program is told to end.
+    std::atomic<bool> go{true};
+    std::thread keyer([&] {
+        while (go) {
+            r.keyDown();
+            r.keyUp();
+        }
+    });
+    while (port_.controlValues().size() < 100) std::this_thread::yield();
+    r.release();
+    const size_t atRelease = port_.controlValues().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    go = false;
+    keyer.join();
+    const std::vector<quint8> written = port_.controlValues();
+    EXPECT_EQ(written.size(), atRelease) << "written after the release";
+    EXPECT_EQ(written.back(), 0x0B);
+    EXPECT_TRUE(r.released());
+    EXPECT_EQ(r.value(), 0x0B);
+    for (const auto &step : std::vector<std::function<bool()>>{[&] { return r.pttOn(); }, [&] { return r.keyDown(); },
+                                                               [&] { return r.strobe(0x378, 0x05); }})
+        EXPECT_TRUE(step());
+    EXPECT_EQ(port_.timeline().size(), atRelease);
+    EXPECT_EQ(r.value(), 0x0B);
 }
 
 TEST_F(PortTest, NoAddressNoAccess) {

@@ -69,10 +69,15 @@ protected:
 
 const QByteArray Ft890Reply = Hex("00 00 15 B8 8C 00 00 01 00 00 00 15 66 84 00 00 01 00 00");
 
-QByteArray Reply(int size, int at, const char *bytes, int modeAt, quint8 mode) {
+// A status of `size` bytes: the main frequency's `bytes` at `at`, the same
+// for the second one at `at2` (7.000.00 by default), and the mode byte.
+QByteArray Reply(int size, int at, const char *bytes, int modeAt, quint8 mode, int at2,
+                 const char *bytes2 = nullptr) {
     QByteArray r(size, '\0');
     const QByteArray b = Hex(bytes);
     r.replace(at, b.size(), b);
+    const QByteArray b2 = Hex(bytes2 ? bytes2 : b.size() == 3 ? "0A AE 60" : "00 6A CF C0");
+    r.replace(at2, b2.size(), b2);
     r[modeAt] = char(mode);
     return r;
 }
@@ -110,14 +115,14 @@ TEST_F(CatEngineTest, EachModelsReplyAndTheBandsOffTheChart) {
         int redPoint; // -1: none
     };
     const Case cases[] = {
-        {"FT-920", RadioModel::ft920, Reply(21, 1, "00 D9 36 B8", 7, 4), "14.235.32", "14  Mhz", "LSB", "SSB", 14235},
-        {"FT-1000MP", RadioModel::ft1000mp, Reply(31, 1, "01 5B 88 C0", 7, 5), "14.235.00", "14  Mhz", "RTTY", "RTTY", -1},
-        {"FT-990", RadioModel::ft990, Reply(31, 1, "0A BF F4", 7, 2), "7.045.00", "7.0 Mhz", "CW", "CW", 7045},
+        {"FT-920", RadioModel::ft920, Reply(21, 1, "00 D9 36 B8", 7, 4, 15), "14.235.32", "14  Mhz", "LSB", "SSB", 14235},
+        {"FT-1000MP", RadioModel::ft1000mp, Reply(31, 1, "01 5B 88 C0", 7, 5, 17, "00 AA E6 00"), "14.235.00", "14  Mhz", "RTTY", "RTTY", -1},
+        {"FT-990", RadioModel::ft990, Reply(31, 1, "0A BF F4", 7, 2, 17), "7.045.00", "7.0 Mhz", "CW", "CW", 7045},
         {"Kenwood FA", RadioModel::kenwood1, "FA00007045000;", "07.045.00", "7.0 Mhz", "", "SSB", 7045},
         {"Kenwood MD2", RadioModel::kenwood1, "MD2;", "", "14  Mhz", "USB", "SSB", -1},
         // Off the nine chart bands: named if the log has the band, never plotted.
-        {"FT-990 11.700.00", RadioModel::ft990, Reply(31, 1, "11 DA 50", 7, 0), "11.700.00", "", "LSB", "SSB", -1},
-        {"FT-920 50.125.00", RadioModel::ft920, Reply(21, 1, "02 FC D8 C8", 7, 5), "50.125.00", "50  Mhz", "USB", "SSB", -1},
+        {"FT-990 11.700.00", RadioModel::ft990, Reply(31, 1, "11 DA 50", 7, 0, 17), "11.700.00", "", "LSB", "SSB", -1},
+        {"FT-920 50.125.00", RadioModel::ft920, Reply(21, 1, "02 FC D8 C8", 7, 5, 15), "50.125.00", "50  Mhz", "USB", "SSB", -1},
         {"Kenwood 144.300.00", RadioModel::kenwood1, "FA00144300000;", "144.300.00", "144Mhz", "", "SSB", -1},
     };
     for (const Case &c : cases) {
@@ -174,7 +179,7 @@ TEST_F(CatEngineTest, KenwoodPollsRotateAndFormActivateStartsAgain) {
 TEST_F(CatEngineTest, CwWorkFollowsAChangeOfTheRigsModeOnly) {
     select(RadioModel::ft990);
     view.cwSsb = true;
-    const QByteArray cw = Reply(31, 1, "0A BF F4", 7, 2), usb = Reply(31, 1, "0A BF F4", 7, 1);
+    const QByteArray cw = Reply(31, 1, "0A BF F4", 7, 2, 17), usb = Reply(31, 1, "0A BF F4", 7, 1, 17);
     period();
     for (int i = 0; i < 3; ++i) period(cw);
     EXPECT_EQ(view.cwStarts, 1);
@@ -360,8 +365,7 @@ TEST_F(CatEngineTest, OnDemandPollingGivesTwoTicks) {
     EXPECT_EQ(engine.onPollTick(), 5000);
     EXPECT_EQ(engine.onPollTick(), 0);
     // Timer2's second decode: only the FT-990 (2) reads the reply again.
-    QByteArray r(53, '\0');
-    r.replace(21, 3, Hex("15 B8 8C"));
+    const QByteArray r = Reply(53, 21, "15 B8 8C", 27, 0, 37);
     engine.onReceive(r.constData(), int(r.size()));
     engine.onSecondDecode();
     EXPECT_EQ(view.vfobText, "14.235.00");

@@ -121,18 +121,109 @@ TEST(CatDecode, YaesuRepliesByModel) {
     EXPECT_FALSE(DecodeFt890Status(ft890.left(18)).answered);
     EXPECT_FALSE(DecodeFt890Status(ft890.left(18)).vfob.has_value());
 
-    Expect(DecodeFt920Status(Reply(21, 1, "00 D9 36 B8", 7, 0x04)), {"14.235.32", "0.000.00", 14235, 0, "LSB"});
+    Expect(DecodeFt920Status(Reply(21, 1, "00 D9 36 B8", 7, 0x04, 15, "00 6A CF C0")),
+           {"14.235.32", "7.000.00", 14235, 7000, "LSB"});
     EXPECT_FALSE(DecodeFt920Status(QByteArray(20, '\0')).answered);
-    Expect(DecodeFt1000mpStatus(Reply(31, 1, "01 5B 88 C0", 7, 0x05)), {"14.235.00", "0.000.00", -1, -1, "RTTY"});
+    Expect(DecodeFt1000mpStatus(Reply(31, 1, "01 5B 88 C0", 7, 0x05, 17, "00 AA E6 00")),
+           {"14.235.00", "7.000.00", -1, -1, "RTTY"});
     EXPECT_FALSE(DecodeFt1000mpStatus(QByteArray(30, '\0')).answered);
     Expect(DecodeFt990Status(Reply(31, 1, "0A BF F4", 7, 0x02, 17, "15 B8 8C")), {"7.045.00", "14.235.00", 7045, 14235, "CW"});
     EXPECT_FALSE(DecodeFt990Status(QByteArray(30, '\0')).answered);
     Expect(DecodeFt990Mode2Status(Reply(53, 21, "0A BF F4", 27, 0x26, 37, "0A BF F4")), {"7.045.00", "7.045.00", 7045, 7045, "PKT"});
     EXPECT_FALSE(DecodeFt990Mode2Status(QByteArray(52, '\0')).answered);
-    // The mode byte's high bits are masked off; codes past the table give no mode.
-    EXPECT_EQ(DecodeFt890Status(Reply(19, 2, "15 B8 8C", 7, 0xE2)).mode, "CW");
-    EXPECT_EQ(DecodeFt890Status(Reply(19, 2, "15 B8 8C", 7, 0x05)).mode, "");
-    EXPECT_EQ(DecodeFt920Status(Reply(21, 1, "00 D9 36 B8", 7, 0x08)).mode, "SSB");
+    // The mode byte's high bits are masked off.
+    EXPECT_EQ(DecodeFt890Status(Reply(19, 2, "15 B8 8C", 7, 0xE2, 11, "15 B8 8C")).mode, "CW");
+    EXPECT_EQ(DecodeFt920Status(Reply(21, 1, "00 D9 36 B8", 7, 0x08, 15, "00 D9 36 B8")).mode, "SSB");
+}
+
+// The status block of a model with its two frequencies (in hertz) and mode
+// code, at the places the decoders read.
+QByteArray Status(RadioModel m, qint64 mainHz, qint64 otherHz, quint8 mode) {
+    struct Place {
+        int size, main, other, bytes, modeAt;
+    };
+    Place p{19, 2, 11, 3, 7};
+    quint64 a = quint64(mainHz / 10), b = quint64(otherHz / 10);
+    switch (m) {
+    case RadioModel::ft990: p = {32, 1, 17, 3, 7}; break;
+    case RadioModel::ft990_2: p = {94, 21, 37, 3, 27}; break;
+    case RadioModel::ft920:
+        p = {28, 1, 15, 4, 7};
+        a = quint64(mainHz), b = quint64(otherHz);
+        break;
+    case RadioModel::ft1000mp:
+        p = {32, 1, 17, 4, 7};
+        a = quint64(mainHz) * 8 / 5, b = quint64(otherHz) * 8 / 5;
+        break;
+    default: break;
+    }
+    QByteArray r(p.size, '\0');
+    for (int i = p.bytes - 1; i >= 0; --i, a >>= 8, b >>= 8) {
+        r[p.main + i] = char(a & 0xFF);
+        r[p.other + i] = char(b & 0xFF);
+    }
+    r[p.modeAt] = char(mode);
+    return r;
+}
+
+TEST(CatDecode, OnlyAWellFormedBlockWithFrequenciesTheRigCanTuneAndAModeItHasIsAnAnswer) {
+    using enum RadioModel;
+    struct Case {
+        const char *what;
+        RadioModel model;
+        QByteArray reply;
+        bool answer;
+    };
+    const Case cases[] = {
+        // Yaesu HF rigs: general coverage 100 kHz to 30 MHz, both VFOs.
+        {"FT-890 100 kHz", ft890, Status(ft890, 100000, 7000000, 0), true},
+        {"FT-890 99.99 kHz", ft890, Status(ft890, 99990, 7000000, 0), false},
+        {"FT-890 30 MHz", ft890, Status(ft890, 30000000, 7000000, 0), true},
+        {"FT-890 30.000.01", ft890, Status(ft890, 30000010, 7000000, 0), false},
+        {"FT-890 122.328.69", ft890, Status(ft890, 122328690, 7000000, 0), false},
+        {"FT-890 second VFO 0 Hz", ft890, Status(ft890, 7000000, 0, 0), false},
+        {"FT-890 mode 4 (FM)", ft890, Status(ft890, 29600000, 29600000, 4), true},
+        {"FT-890 mode 5", ft890, Status(ft890, 7000000, 7000000, 5), false},
+        {"FT-840 second VFO 50 MHz", ft840, Status(ft840, 7000000, 50000000, 0), false},
+        {"FT-990 mode 6 (PKT)", ft990, Status(ft990, 14070000, 14070000, 6), true},
+        {"FT-990 mode 7", ft990, Status(ft990, 14070000, 14070000, 7), false},
+        {"FT-990 (2) 21.300.00", ft990_2, Status(ft990_2, 21300000, 7000000, 1), true},
+        {"FT-990 (2) 0 Hz", ft990_2, Status(ft990_2, 0, 7000000, 1), false},
+        // The FT-920 adds 48 to 56 MHz.
+        {"FT-920 50.125.00", ft920, Status(ft920, 50125000, 7000000, 5), true},
+        {"FT-920 48 MHz", ft920, Status(ft920, 48000000, 56000000, 5), true},
+        {"FT-920 47.999.999", ft920, Status(ft920, 47999999, 7000000, 5), false},
+        {"FT-920 56.000.001", ft920, Status(ft920, 56000001, 7000000, 5), false},
+        {"FT-920 40 MHz", ft920, Status(ft920, 40000000, 7000000, 5), false},
+        {"FT-920 mode 7", ft920, Status(ft920, 7000000, 7000000, 7), false},
+        {"FT-1000MP 30 MHz", ft1000mp, Status(ft1000mp, 30000000, 100000, 0), true},
+        {"FT-1000MP 50 MHz", ft1000mp, Status(ft1000mp, 50125000, 7000000, 0), false},
+        {"FT-1000MP mode 7", ft1000mp, Status(ft1000mp, 7000000, 7000000, 7), false},
+        // Kenwood: 30 kHz to 70 MHz, 2 m, 70 cm and 23 cm; eleven digits
+        // and the terminator; a mode digit 1-9.
+        {"Kenwood 30 kHz", kenwood1, "FA00000030000;", true},
+        {"Kenwood 29.99 kHz", kenwood1, "FA00000029990;", false},
+        {"Kenwood 70 MHz", kenwood1, "FB00070000000;", true},
+        {"Kenwood 70.000.01", kenwood1, "FB00070000010;", false},
+        {"Kenwood 500 MHz", kenwood1, "FA00500000000;", false},
+        {"Kenwood 1300 MHz", kenwood1, "FA01300000000;", true},
+        {"Kenwood 12.3 GHz", kenwood1, "FA12345678901;", false},
+        {"Kenwood a letter", kenwood1, "FA0001423500O;", false},
+        {"Kenwood no terminator", kenwood1, "FA00014235000", false},
+        {"Kenwood line noise first", kenwood1, "\xF3" "FA00014235000;", false},
+        {"Kenwood MD9 (FSK-R)", kenwood1, "MD9;", true},
+        {"Kenwood MD0", kenwood1, "MD0;", false},
+        {"Kenwood MDA", kenwood1, "MDA;", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CatStatus s = DecodeStatus(c.model, c.reply);
+        EXPECT_EQ(s.answered, c.answer);
+        if (!c.answer) {
+            EXPECT_FALSE(s.vfob || s.vfoa || s.chartB || s.chartA);
+            EXPECT_TRUE(s.mode.isEmpty());
+        }
+    }
 }
 
 TEST(CatDecode, ModeTables) {

@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <iostream>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -153,6 +156,39 @@ TEST_F(PtyDriverTest, ARigThatGoesAwayClosesTheDriverAndTellsTheOwnerOnce) {
     EXPECT_FALSE(errors[0].isEmpty());
     EXPECT_FALSE(driver.IsComPortOpen());
     EXPECT_EQ(driver.SendComBuffer("x", 1), 0);
+}
+
+TEST_F(PtyDriverTest, ADeviceThatFloodsTheLineNeverFillsMemory) {
+    ASSERT_TRUE(driver.OpenComPort());
+    qint64 delivered = 0;
+    driver.OnReceiveData = [&](TCommPortDriver *, const char *, int n) { delivered += n; };
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> written{0};
+    std::thread flood([&] {
+        const QByteArray chunk(4096, '\xAA');
+        while (!stop) {
+            const ssize_t n = ::write(pty.master(), chunk.constData(), size_t(chunk.size()));
+            if (n > 0) written += n;
+            else std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    qint64 most = 0;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        most = std::max(most, driver.ComInputQueued());
+    }
+    stop = true;
+    flood.join();
+    std::cout << "flood: " << written << " bytes offered, " << delivered << " delivered, at most " << most
+              << " held\n";
+    EXPECT_LE(most, SerialReadLimit);
+    // The driver went on reading all the while, a buffer a tick.
+    EXPECT_GT(delivered, 16384);
+    EXPECT_TRUE(driver.IsComPortOpen());
+    // What was held back drains once the flood stops.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driver.ComInputQueued() == 0; }, 20000));
 }
 
 class FakeDeviceDriverTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "station/catdecode.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
@@ -45,7 +46,10 @@ FakeRig::FakeRig(RadioModel m, PseudoTerminal &pty) : model(m), pty_(pty) {
     connect(notifier_.get(), &QSocketNotifier::activated, this, &FakeRig::readable);
 }
 
-FakeRig::~FakeRig() { notifier_->setEnabled(false); }
+FakeRig::~FakeRig() {
+    stopNoise();
+    notifier_->setEnabled(false);
+}
 
 void FakeRig::readable() {
     char buf[4096];
@@ -79,8 +83,27 @@ void FakeRig::readable() {
 }
 
 void FakeRig::answer(const QByteArray &bytes) {
-    if (pty_.master() >= 0) (void)!::write(pty_.master(), bytes.constData(), size_t(bytes.size()));
+    const QByteArray sent = garble ? garble(bytes) : bytes;
+    if (pty_.master() >= 0) (void)!::write(pty_.master(), sent.constData(), size_t(sent.size()));
 }
+
+void FakeRig::startNoise(int bytes, int ms) {
+    noise_ = std::make_unique<QTimer>();
+    QObject::connect(noise_.get(), &QTimer::timeout, [this, bytes] {
+        QByteArray b(bytes, '\0');
+        for (char &c : b) {
+            // xorshift32: the same noise on every run
+            noiseState_ ^= noiseState_ << 13;
+            noiseState_ ^= noiseState_ >> 17;
+            noiseState_ ^= noiseState_ << 5;
+            c = char(0x80 | (noiseState_ & 0x7F));
+        }
+        if (pty_.master() >= 0) (void)!::write(pty_.master(), b.constData(), size_t(b.size()));
+    });
+    noise_->start(ms);
+}
+
+void FakeRig::stopNoise() { noise_.reset(); }
 
 int FakeRig::modeCode() const {
     for (int c = 0; c < 8; ++c)

@@ -9,10 +9,12 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace zelmor::test {
 
@@ -44,6 +46,12 @@ public:
     qint64 otherHz = 7000000;      // second VFO
     QString mode = QStringLiteral("FM");
     bool silent = false;           // records, never answers
+    // Each answer passes through it first: a rig whose replies are garbled.
+    std::function<QByteArray(const QByteArray &)> garble;
+    // Line noise: `bytes` pseudo-random bytes every `ms`, with the high bit
+    // set (as a wrong speed gives), until stopped.
+    void startNoise(int bytes, int ms);
+    void stopNoise();
     bool split = false, ptt = false, lock = false, vfoB = false;
     QByteArray received;           // every byte, in order
     std::vector<QByteArray> commands; // whole blocks / texts, in order
@@ -59,6 +67,8 @@ private:
     int modeCode() const;
     PseudoTerminal &pty_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> noise_;
+    quint32 noiseState_ = 2463534242u;
     QByteArray pending_;
 };
 

@@ -13,8 +13,11 @@
 #include "station/soundpanel.h"
 #include "tests/logbook/qsowindow_fixture.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFrame>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -131,6 +134,42 @@ TEST_F(SoundPanelTest, WithoutAMixerTheSlidersAndBoxesStillMoveAndStore) {
     drag(form1->panel12, 126);
     EXPECT_EQ(stored(SettingId::MixerLevel, 3), 65514);
     EXPECT_EQ(soundPanel->Mixer1->MixerID(), -1);
+}
+
+// The boxes' captions on the panel's navy: light text, whatever the look.
+TEST_F(SoundPanelTest, TheBoxCaptionsAreLightOnTheDarkPanel) {
+    showWindow();
+    form1->TogglePanel30();
+    ASSERT_TRUE(form1->Panel30->isVisible());
+    const QImage panel = form1->Panel30->grab().toImage();
+    for (QCheckBox *box : {form1->tlin, form1->tob1, form1->tmc}) {
+        SCOPED_TRACE(box->text().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const auto inPanel = [&](QStyle::SubElement part) {
+            return box->style()->subElementRect(part, &option, box)
+                .translated(box->mapTo(form1->Panel30, QPoint(0, 0)))
+                .intersected(panel.rect());
+        };
+        const auto lightness = [&](const QRect &r) {
+            int lightest = 0, darkest = 255;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const int l = panel.pixelColor(x, y).lightness();
+                    lightest = std::max(lightest, l);
+                    darkest = std::min(darkest, l);
+                }
+            return std::pair{lightest, darkest};
+        };
+        const QRect text = inPanel(QStyle::SE_CheckBoxContents), mark = inPanel(QStyle::SE_CheckBoxIndicator);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_GT(lightness(text).first, 180) << "the caption's lightest pixel";
+        // The check mark stays dark in its light box.
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_LT(lightness(mark).second, 80) << "the check mark's darkest pixel";
+    }
+    form1->TogglePanel30();
 }
 
 TEST_F(SoundPanelTest, ABoxSetsItsLineWithTheLastLevelAndIsStored) {

@@ -149,6 +149,99 @@ TEST_F(TransceiverTest, ASilentRigSwitchesTheLinkOffAndTheProgramGoesOn) {
     EXPECT_EQ(logRecords()[0].call, "UA3ABC");
 }
 
+// A rig whose replies are garbled: each model's status block, or Kenwood
+// answer, altered so that it cannot be one.
+struct Garbled {
+    const char *name;
+    RadioModel model;
+    qint64 hz;
+    const char *mode;
+    const char *shown; // vfob once the rig's real reply was decoded
+    std::function<QByteArray(const QByteArray &)> garble;
+};
+
+// `bytes` big-endian bytes of `value` put at `at`.
+std::function<QByteArray(const QByteArray &)> Put(int at, int bytes, quint64 value) {
+    return [=](const QByteArray &reply) {
+        QByteArray r = reply;
+        quint64 v = value;
+        for (int i = bytes - 1; i >= 0 && at + i < r.size(); --i, v >>= 8) r[at + i] = char(v & 0xFF);
+        return r;
+    };
+}
+std::function<QByteArray(const QByteArray &)> Always(const char *text) {
+    return [text](const QByteArray &) { return QByteArray(text); };
+}
+
+void PrintTo(const Garbled &g, std::ostream *os) { *os << g.name; }
+
+class GarbledReplyTest : public TransceiverTest, public ::testing::WithParamInterface<Garbled> {};
+
+TEST_P(GarbledReplyTest, ChangeNothingAndCountAsSilence) {
+    const Garbled &c = GetParam();
+    QRadioButton *models[] = {Nastroy->ft840, Nastroy->ft890, Nastroy->ft990, Nastroy->ft990_2,
+                              Nastroy->ft920, Nastroy->ft1000mp, Nastroy->kenwood1};
+    models[int(c.model)]->setChecked(true);
+    startRig(c.model, c.hz, c.mode);
+    radio();
+    // The FT-990 (2) polls every 5 s. (QtTest's QTRY macros only return
+    // from the test when they fail; these waits fail it.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form1->vfob->text() == c.shown && form1->lsb->text() == c.mode; }, 30000))
+        << form1->vfob->text().toStdString() << " " << form1->lsb->text().toStdString();
+    const QString vfob = form1->vfob->text(), vfoa = form1->vfoa->text(), band = form1->cb1->text(),
+                  mode = form1->cb2->text(), label = form1->lsb->text();
+    const auto point = form1->chart2.series5;
+
+    rig->garble = c.garble;
+    ASSERT_TRUE(QTest::qWaitFor([] { return form1->Label5->text() == "Выкл."; }, 60000)) << "the link stayed on";
+    EXPECT_EQ(StatusText, "Трансивер не отвечает: COM2 (" + device + ")");
+    EXPECT_EQ(form1->vfob->text(), vfob);
+    EXPECT_EQ(form1->vfoa->text(), vfoa);
+    EXPECT_EQ(form1->cb1->text(), band);
+    EXPECT_EQ(form1->cb2->text(), mode);
+    EXPECT_EQ(form1->lsb->text(), label);
+    EXPECT_EQ(form1->chart2.series5, point);
+    EXPECT_TRUE(Dialogs().calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachModel, GarbledReplyTest,
+    ::testing::Values(
+        // Frequencies no rig of the model can tune, in either VFO.
+        Garbled{"Ft890_122MHz", RadioModel::ft890, 14235000, "USB", "14.235.00", Put(2, 3, 12232869)},
+        Garbled{"Ft990_SecondVfo167MHz", RadioModel::ft990, 7045000, "CW", "7.045.00", Put(17, 3, 0xFFFFFF)},
+        Garbled{"Ft990Mode2_ZeroHz", RadioModel::ft990_2, 21300000, "USB", "21.300.00", Put(21, 3, 0)},
+        Garbled{"Ft920_40MHz", RadioModel::ft920, 14235000, "USB", "14.235.00", Put(1, 4, 40000000)},
+        Garbled{"Ft1000mp_100MHz", RadioModel::ft1000mp, 14235000, "USB", "14.235.00", Put(1, 4, 160000000)},
+        // A mode code the model does not have.
+        Garbled{"Ft840_Mode7", RadioModel::ft840, 3650000, "LSB", "3.650.00", Put(7, 1, 7)},
+        // Kenwood: a frequency past every Kenwood rig, a letter among the
+        // digits, a digit too many before the terminator, no mode digit.
+        Garbled{"Kenwood_12GHz", RadioModel::kenwood1, 7045000, "CW", "07.045.00", Always("FA12345678901;")},
+        Garbled{"Kenwood_Letter", RadioModel::kenwood1, 7045000, "CW", "07.045.00", Always("FA0001423500O;")},
+        Garbled{"Kenwood_Terminator", RadioModel::kenwood1, 7045000, "CW", "07.045.00", Always("FA000142350000;")},
+        Garbled{"Kenwood_Mode", RadioModel::kenwood1, 7045000, "CW", "07.045.00", Always("MD0;")}),
+    [](const ::testing::TestParamInfo<Garbled> &info) { return std::string(info.param.name); });
+
+TEST_F(TransceiverTest, ARigSendingOnlyNoiseIsShownAsNoReadingAndTheLinkGoesOff) {
+    startRig(RadioModel::ft890, 14235000, "USB");
+    rig->silent = true;
+    rig->startNoise(24, 50); // some 480 bytes a second, as a wrong speed gives
+    form1->vfob->setText("7.045.00");
+    form1->cb1->setText("7.0 Mhz");
+    const QString vfoa = form1->vfoa->text(), mode = form1->cb2->text();
+    radio();
+    ASSERT_TRUE(QTest::qWaitFor([] { return form1->Label5->text() == "Выкл."; }, 40000)) << "the link stayed on";
+    EXPECT_EQ(StatusText, "Трансивер не отвечает: COM2 (" + device + ")");
+    EXPECT_EQ(form1->vfob->text(), "7.045.00");
+    EXPECT_EQ(form1->vfoa->text(), vfoa);
+    EXPECT_EQ(form1->cb1->text(), "7.0 Mhz");
+    EXPECT_EQ(form1->cb2->text(), mode);
+    EXPECT_FALSE(rxtx->Timer3->isActive());
+    EXPECT_TRUE(Dialogs().calls.empty());
+    rig->stopNoise();
+}
+
 TEST_F(TransceiverTest, AnUnpluggedRigSwitchesTheLinkOffWithTheSystemsReason) {
     startRig(RadioModel::ft890, 14235000, "USB");
     radio();
