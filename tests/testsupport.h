@@ -17,6 +17,17 @@
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
+// QTest's checks report to QTest's own result log, which nobody reads under
+// GoogleTest: a QTRY_VERIFY or QTRY_COMPARE whose condition never came true
+// only returned from the test, and the test passed. Its final check fails the
+// test here instead. (Whichever of this file and <QTest> comes first, QTest's
+// include guard keeps these definitions.)
+#include <QTest>
+#undef QVERIFY
+#define QVERIFY(statement) ASSERT_TRUE(static_cast<bool>(statement)) << "QVERIFY(" #statement ")"
+#undef QCOMPARE
+#define QCOMPARE(actual, expected) ASSERT_EQ(actual, expected) << "QCOMPARE(" #actual ", " #expected ")"
+
 namespace zelmor::test {
 
 FakeDialogs &Dialogs();
