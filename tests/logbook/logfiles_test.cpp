@@ -501,8 +501,8 @@ TEST_F(LogFilesTest, AMergeOrConversionKilledAtAnyStepLeavesTheOldLogOrTheWholeR
             EXPECT_TRUE(now == (k.whole ? whole : old));
             EXPECT_EQ(LogColumns.size(), now.size() / QsoRecord::Size);
             const auto said = test::Dialogs().messages();
-            ASSERT_EQ(said.size(), k.whole ? 0u : 1u);
-            if (!k.whole) {
+            EXPECT_EQ(said.size(), k.whole ? 0u : 1u);
+            if (!k.whole && !said.empty()) {
                 EXPECT_EQ(said[0].caption, LogRepairCaption);
                 EXPECT_TRUE(said[0].text.contains("прервано")) << said[0].text.toStdString();
             }
