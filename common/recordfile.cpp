@@ -386,11 +386,14 @@ void Touch(const QString &path) {
 
 std::function<void(AppendStep)> AppendStepHook;
 
+QString LinkTarget(const QString &path) {
+    const QFileInfo info(path);
+    return info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+}
+
 QString AppendJournalPath(const QString &path) {
     // Beside the file itself, whatever name leads to it.
-    const QFileInfo given(path);
-    const QString real = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath() : path;
-    const QFileInfo info(real);
+    const QFileInfo info(LinkTarget(path));
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".journal");
 }
 

@@ -172,6 +172,8 @@ private:
     bool done_ = false;
 };
 
+// The file a symbolic link leads to; any other path as it is.
+QString LinkTarget(const QString &path);
 // The journal of an append to `path`: ".<name>.journal" in its folder (the
 // folder of the file a symbolic link leads to).
 QString AppendJournalPath(const QString &path);

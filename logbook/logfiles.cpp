@@ -235,9 +235,8 @@ QString PartialRecordText(const QString &log, qint64 bytes, qint64 records, cons
 } // namespace
 
 QString RepairLog(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return QString();
-    const QString log = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    if (!QFileInfo(path).isFile()) return QString();
+    const QString log = RecordIO::LinkTarget(path);
     RecordIO::RemoveAbandonedReplacements(QFileInfo(log).absolutePath(),
                                           [&](const QString &target) { return MadeBesideLog(log, target); });
     QStringList notes;
@@ -353,8 +352,7 @@ qint64 LiveRecordCount(const QString &log, qint64 count) {
 PurgeResult PurgeDeletedRecords(const QString &logPath, const LogProgress &progress) {
     // A log reached through a symbolic link is purged where it lies, and the
     // link stays a link.
-    const QFileInfo info(logPath);
-    const QString log = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : logPath;
+    const QString log = RecordIO::LinkTarget(logPath);
     Require(LogFileProblem(log));
     Require(ReadOnlyProblem(log));
     // A half-done merge is not purged into the new log. The caller tells
