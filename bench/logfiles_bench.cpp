@@ -1,5 +1,6 @@
 // Whole-log work on large logs, with a warm cache and the sync to the disk
-// included: a merge of a 1,000,000-record log into another of 1,000,000, and
+// included: a merge of a 1,000,000-record log into another of 1,000,000
+// (crash-safe: its journal synced before and removed after), and
 // the purge of 1,000,000 records of which 100,000 are deleted, each followed
 // by the OpenLog that the program runs after it, timed on its own.
 #include "bench/benchsupport.h"
@@ -8,6 +9,7 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
@@ -54,6 +56,13 @@ int main(int argc, char **argv) {
     bench::WriteLog(target, records);
     SyncAndWarm(source);
 
+    // What the merge needs beyond the appended records: its journal, looked
+    // at while it is there.
+    qint64 journalBytes = -1;
+    RecordIO::AppendStepHook = [&](RecordIO::AppendStep step) {
+        if (step == RecordIO::AppendStep::JournalWritten)
+            journalBytes = QFileInfo(RecordIO::AppendJournalPath(target)).size();
+    };
     double mergeMs = 1e12, mergeOpenMs = 1e12;
     for (int r = 0; r < rounds; ++r) {
         if (!QFile::resize(target, records * QsoRecord::Size)) std::abort();
@@ -91,6 +100,7 @@ int main(int argc, char **argv) {
     bench::Report(qPrintable(QStringLiteral("Merge %1 records into %1, synced (best of %2)").arg(n).arg(rounds)),
                   mergeMs, "ms");
     bench::Report(qPrintable(QStringLiteral("  then OpenLog of %1 records").arg(2 * records)), mergeOpenMs, "ms");
+    bench::Report("  disk it needs beyond the records (journal)", double(journalBytes), "bytes");
     bench::Report(qPrintable(QStringLiteral("Purge %1 records, a tenth deleted, synced (best of %2)").arg(n).arg(rounds)),
                   purgeMs, "ms");
     bench::Report(qPrintable(QStringLiteral("  then OpenLog of %1 records").arg(records - (records + 9) / 10)),

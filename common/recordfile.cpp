@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -135,6 +137,112 @@ bool ReadAt(int fd, char *data, qint64 size, qint64 offset, const QString &path)
     return ReadUpTo(fd, data, size, offset, path) == size;
 }
 
+// A rename, a new name or a removed one reaches the disk with its folder;
+// 0 or the errno of the failure.
+int SyncFolder(const QString &folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EINVAL && errno != EROFS) err = errno;
+        break;
+    }
+    ::close(fd);
+    return err;
+}
+
+QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
+
+void CloseFd(int &fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+void Step(AppendStep step) {
+    if (AppendStepHook) AppendStepHook(step);
+}
+
+// The journal names the file by its device and inode, so that a journal
+// never cuts another file that has taken the name since. It ends with a
+// line of its own: a journal written only part-way (the append had not
+// begun, for the journal is synced before the first record) is no journal.
+const QByteArray JournalTitle = QByteArrayLiteral("zelmor append journal");
+
+QByteArray JournalText(qint64 size, const struct stat &st) {
+    return JournalTitle + "\nsize " + QByteArray::number(size) + "\ndevice " + QByteArray::number(quint64(st.st_dev)) +
+           "\ninode " + QByteArray::number(quint64(st.st_ino)) + "\nend\n";
+}
+
+struct JournalEntry {
+    qint64 size = 0;
+    quint64 device = 0, inode = 0;
+};
+
+std::optional<JournalEntry> ParseJournal(const QByteArray &text) {
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() != 6 || lines[0] != JournalTitle || lines[4] != "end" || !lines[5].isEmpty()) return std::nullopt;
+    bool ok[3] = {false, false, false};
+    auto value = [&](int line, QByteArrayView key, bool &good) {
+        return lines[line].startsWith(key) ? lines[line].mid(key.size()).toULongLong(&good) : 0;
+    };
+    JournalEntry e;
+    e.size = qint64(value(1, "size ", ok[0]));
+    e.device = value(2, "device ", ok[1]);
+    e.inode = value(3, "inode ", ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || e.size < 0) return std::nullopt;
+    return e;
+}
+
+// Undoes the append a journal beside the file records, when the journal is
+// whole and names this file; any other journal is stale and only removed.
+// The caller holds the file's write lock, so no running append owns it.
+void UndoUnfinishedAppend(int fd, const QString &path, EndRepair &repair) {
+    const QString journal = AppendJournalPath(path);
+    const QByteArray name = QFile::encodeName(journal);
+    QByteArray text;
+    {
+        Fd j;
+        j.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (j.fd < 0) {
+            if (errno == ENOENT) return;
+            Fail(CannotOpen, journal, errno);
+        }
+        text.resize(4096);
+        text.resize(ReadUpTo(j.fd, text.data(), text.size(), 0, journal));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(CannotOpen, path, errno);
+    const std::optional<JournalEntry> e = ParseJournal(text);
+    if (e && e->device == quint64(st.st_dev) && e->inode == quint64(st.st_ino) && e->size <= st.st_size) {
+        if (e->size < st.st_size && ::ftruncate(fd, off_t(e->size)) != 0) Fail(CannotWrite, path, errno);
+        if (const int err = Sync(fd)) Fail(CannotWrite, path, err);
+        repair.undoneFrom = st.st_size;
+        repair.undoneTo = e->size;
+    }
+    // Removed only once the file is cut back: a failure leaves it for the
+    // next writer.
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) Fail(CannotWrite, journal, errno);
+    SyncFolder(FolderOf(journal));
+}
+
+// Moves a partial last record into a new file of its own, synced, before it
+// is cut off: the bytes are kept even when a crash comes between the two.
+void KeepPartialRecord(int fd, const QString &path, int size, EndRepair &repair);
+
+// What a writer does under the lock before it writes: an unfinished append
+// undone, and (`keepTail`) a partial last record moved aside. Returns the
+// file's size after.
+qint64 PrepareEnd(int fd, const QString &path, int size, bool keepTail, EndRepair &repair) {
+    UndoUnfinishedAppend(fd, path, repair);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(CannotOpen, path, errno);
+    if (!keepTail || st.st_size % size == 0) return st.st_size;
+    KeepPartialRecord(fd, path, size, repair);
+    return st.st_size - st.st_size % size;
+}
+
 // A record written at `offset` of a file, synced; on failure the file ends
 // at `offset` again (no partial record is left behind) and the error says why.
 void WriteRecordAt(int fd, const QString &path, const QByteArray &bytes, qint64 offset, qint64 oldSize) {
@@ -169,9 +277,12 @@ void Write(const QString &path, int size, qint64 index, const QByteArray &bytes)
     Fd f;
     OpenRegular(f, path, O_RDWR);
     LockForWriting(f.fd);
-    struct stat st {};
-    const qint64 fileSize = ::fstat(f.fd, &st) == 0 ? qint64(st.st_size) : 0;
+    EndRepair repair;
+    qint64 fileSize = PrepareEnd(f.fd, path, size, false, repair);
     if (index < 0 || index > fileSize / size) throw IoError(QStringLiteral("%1 %2").arg(PastTheEnd, path));
+    // A record written just after the last whole one would overwrite a
+    // partial record there.
+    if (index == fileSize / size) fileSize = PrepareEnd(f.fd, path, size, true, repair);
     WriteRecordAt(f.fd, path, bytes, index * size, fileSize);
 }
 
@@ -181,10 +292,10 @@ qint64 Append(const QString &path, int size, const QByteArray &bytes) {
     OpenRegular(f, path, O_RDWR | O_CREAT);
     LockForWriting(f.fd);
     // The size after the lock: another writer may have appended meanwhile.
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) Fail(CannotOpen, path, errno);
-    const qint64 index = qint64(st.st_size) / size;
-    WriteRecordAt(f.fd, path, bytes, index * size, st.st_size);
+    EndRepair repair;
+    const qint64 fileSize = PrepareEnd(f.fd, path, size, true, repair);
+    const qint64 index = fileSize / size;
+    WriteRecordAt(f.fd, path, bytes, index * size, fileSize);
     return index;
 }
 
@@ -193,10 +304,10 @@ qint64 AppendBlock(const QString &path, int size, const QByteArray &bytes) {
     Fd f;
     OpenRegular(f, path, O_RDWR | O_CREAT);
     LockForWriting(f.fd);
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) Fail(CannotOpen, path, errno);
-    const qint64 index = qint64(st.st_size) / size;
-    WriteRecordAt(f.fd, path, bytes, index * size, st.st_size);
+    EndRepair repair;
+    const qint64 fileSize = PrepareEnd(f.fd, path, size, true, repair);
+    const qint64 index = fileSize / size;
+    WriteRecordAt(f.fd, path, bytes, index * size, fileSize);
     return index;
 }
 
@@ -273,38 +384,85 @@ void Touch(const QString &path) {
     if (f.fd < 0) Fail(CannotCreate, path, errno);
 }
 
-namespace {
-// A rename or a new name reaches the disk with its folder.
-void SyncFolder(const QString &folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+std::function<void(AppendStep)> AppendStepHook;
+
+QString LinkTarget(const QString &path) {
+    const QFileInfo info(path);
+    return info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
 }
 
-void CloseFd(int &fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+QString AppendJournalPath(const QString &path) {
+    // Beside the file itself, whatever name leads to it.
+    const QFileInfo info(LinkTarget(path));
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".journal");
+}
+
+QString PartialRecordPath(const QString &path, int number) {
+    return path + QStringLiteral(".tail") + (number > 0 ? QString::number(number) : QString());
+}
+
+namespace {
+void KeepPartialRecord(int fd, const QString &path, int size, EndRepair &repair) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(CannotOpen, path, errno);
+    const qint64 whole = qint64(st.st_size) / size * size;
+    QByteArray tail(int(st.st_size - whole), Qt::Uninitialized);
+    if (!ReadAt(fd, tail.data(), tail.size(), whole, path)) Fail(CannotRead, path, EIO);
+    QString kept;
+    for (int n = 0; kept.isEmpty(); ++n) {
+        if (n > 100000) Fail(CannotCreate, PartialRecordPath(path, n - 1), EEXIST);
+        ReplacementFile out(PartialRecordPath(path, n), path);
+        out.append(tail.constData(), tail.size());
+        if (out.createTarget()) kept = PartialRecordPath(path, n);
+    }
+    if (::ftruncate(fd, off_t(whole)) != 0) Fail(CannotWrite, path, errno);
+    if (const int err = Sync(fd)) Fail(CannotWrite, path, err);
+    repair.tailKeptIn = kept;
+    repair.tailBytes = tail.size();
 }
 } // namespace
+
+EndRepair RepairEnd(const QString &path, int size) {
+    EndRepair repair;
+    const QFileInfo info(path);
+    if (!info.isFile()) return repair;
+    if (info.size() % size == 0 && !QFileInfo(AppendJournalPath(path)).isFile()) return repair;
+    Fd f;
+    OpenRegular(f, path, O_RDWR);
+    LockForWriting(f.fd);
+    PrepareEnd(f.fd, path, size, true, repair);
+    return repair;
+}
 
 BlockAppender::BlockAppender(const QString &path, int size) : path_(path), size_(size) {
     Fd f;
     OpenRegular(f, path, O_RDWR);
     LockForWriting(f.fd);
     // The size after the lock: another writer may have appended meanwhile.
+    EndRepair repair;
+    end_ = PrepareEnd(f.fd, path, size, true, repair);
+    first_ = end_ / size;
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) Fail(CannotOpen, path, errno);
-    oldSize_ = st.st_size;
-    first_ = oldSize_ / size;
-    end_ = first_ * size;
-    if (end_ < oldSize_) {
-        tail_.resize(oldSize_ - end_);
-        if (!ReadAt(f.fd, tail_.data(), tail_.size(), end_, path)) Fail(CannotRead, path, EIO);
+    // The journal, and its name in the folder, are on the disk before the
+    // first appended byte.
+    const QString journal = AppendJournalPath(path);
+    const QByteArray name = QFile::encodeName(journal), text = JournalText(end_, st);
+    {
+        Fd j;
+        j.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (j.fd < 0) Fail(CannotCreate, journal, errno);
+        int err = WriteAt(j.fd, text.constData(), text.size(), 0);
+        if (!err) err = Sync(j.fd);
+        if (!err) err = SyncFolder(FolderOf(journal));
+        if (err) {
+            ::unlink(name.constData());
+            Fail(CannotWrite, journal, err);
+        }
     }
     fd_ = f.fd;
     f.fd = -1;
+    Step(AppendStep::JournalWritten);
 }
 
 BlockAppender::~BlockAppender() {
@@ -316,12 +474,20 @@ void BlockAppender::append(const char *records, qint64 count) {
     const qint64 bytes = count * size_;
     if (const int err = WriteAt(fd_, records, bytes, end_)) fail(err);
     end_ += bytes;
+    Step(AppendStep::BlockWritten);
 }
 
 void BlockAppender::commit() {
     Q_ASSERT(!done_ && fd_ >= 0);
+    Step(AppendStep::RecordsWritten);
     if (const int err = Sync(fd_)) fail(err);
+    Step(AppendStep::RecordsSynced);
+    // The moment the append counts.
+    const QString journal = AppendJournalPath(path_);
+    if (::unlink(QFile::encodeName(journal).constData()) != 0) fail(errno);
+    SyncFolder(FolderOf(journal));
     done_ = true;
+    Step(AppendStep::JournalRemoved);
     CloseFd(fd_);
 }
 
@@ -333,20 +499,37 @@ void BlockAppender::fail(int err) {
 void BlockAppender::rollback() noexcept {
     if (fd_ < 0) return;
     // Cut back even when nothing counted as written: a failed write may
-    // have left part of its bytes.
-    const qint64 whole = first_ * size_;
-    if (::ftruncate(fd_, off_t(whole)) == 0 && !tail_.isEmpty()) WriteAt(fd_, tail_.constData(), tail_.size(), whole);
-    Sync(fd_);
+    // have left part of its bytes. The journal goes only once the file is
+    // back; otherwise it stays for the next writer to finish the work.
+    if (::ftruncate(fd_, off_t(first_ * size_)) == 0 && Sync(fd_) == 0) {
+        const QString journal = AppendJournalPath(path_);
+        if (::unlink(QFile::encodeName(journal).constData()) == 0) SyncFolder(FolderOf(journal));
+    }
     done_ = true;
     CloseFd(fd_);
 }
 
 ReplacementFile::ReplacementFile(const QString &target, const QString &model) : target_(target) {
     const QFileInfo info(target);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(CannotCreate, target, errno);
-    temp_ = QFile::decodeName(name);
+    const QByteArray pattern =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    // Locked while it is ours: the removal of files a killed program left
+    // passes over it. A removal that took the new name between its making
+    // and the lock makes us try another.
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = pattern;
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) Fail(CannotCreate, target, errno);
+        temp_ = QFile::decodeName(name);
+        int locked;
+        while ((locked = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        const bool taken = locked != 0 && errno == EWOULDBLOCK;
+        struct stat mine {}, there {};
+        const bool stillThere = ::fstat(fd_, &mine) == 0 && ::stat(name.constData(), &there) == 0 &&
+                                mine.st_ino == there.st_ino && mine.st_dev == there.st_dev;
+        if ((!taken && stillThere) || attempt >= 100) break;
+        CloseFd(fd_);
+    }
     // The new file keeps the old one's permissions, and its owner where the
     // system lets us (the program run as root must not take the log away
     // from its user).
@@ -406,6 +589,37 @@ bool ReplacementFile::createTarget() {
     placed_ = true;
     SyncFolder(QFileInfo(target_).absolutePath());
     return true;
+}
+
+int RemoveAbandonedReplacements(const QString &folder, const std::function<bool(const QString &)> &isTarget) {
+    // ".<target>." and the six letters or digits mkostemp chose.
+    constexpr int Random = 6;
+    auto isRandom = [](QStringView s) {
+        for (QChar c : s)
+            if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+        return true;
+    };
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (entry.size() < Random + 3 || !entry.startsWith(u'.') || entry[entry.size() - Random - 1] != u'.') continue;
+        if (!isRandom(QStringView(entry).right(Random)) || !isTarget(entry.mid(1, entry.size() - Random - 2))) continue;
+        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        Fd f;
+        f.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (f.fd < 0) continue;
+        struct stat st {}, there {};
+        if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A running replacement holds its lock; where the file system has
+        // no locks nothing can be told, and the file stays.
+        int locked;
+        while ((locked = ::flock(f.fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (locked != 0) continue;
+        if (::lstat(name.constData(), &there) != 0 || there.st_ino != st.st_ino || there.st_dev != st.st_dev) continue;
+        if (::unlink(name.constData()) == 0) ++removed;
+    }
+    if (removed > 0) SyncFolder(folder);
+    return removed;
 }
 
 bool KeepUnderNewName(const QString &from, const QString &to, KeepBy by) {

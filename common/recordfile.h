@@ -105,7 +105,10 @@ QByteArray Read(const QString &path, int size, qint64 index);
 // The writers below reach the disk before they return (a saved record
 // survives a power cut), take an advisory lock on the file for the write,
 // and never leave part of a record behind: on failure the file ends where it
-// did and the IoError carries the system's reason.
+// did and the IoError carries the system's reason. Under the lock, before
+// they write, they finish what a crash left (RepairEnd): an unfinished
+// BlockAppender is undone, and a partial record at the end, which the next
+// record would otherwise overwrite, is moved to a file of its own.
 // Writes record `index` in place (the file must exist).
 void Write(const QString &path, int size, qint64 index, const QByteArray &bytes);
 // Appends after the last whole record, creating the file when it is missing;
@@ -134,13 +137,19 @@ void ForEachBlock(const QString &path, int size, const std::function<void(qint64
 void Touch(const QString &path);
 
 // Appends whole records to a file that exists, in blocks through one open,
-// all or nothing: until commit() the file can be cut back, and a failure, or
-// an appender dropped uncommitted, leaves it exactly as it was (its bytes
-// and its size, a partial record at its end included). The records go after
-// the last whole record. Other writers of the file wait while it is open.
+// all or nothing, also across a crash. Before the first byte, a journal
+// beside the file (AppendJournalPath) records the size it had, synced with
+// its folder; after the records are synced, commit() removes it and syncs
+// the folder. A failure, or an appender dropped uncommitted, cuts the file
+// back to that size; a journal a crash left behind makes the next writer of
+// the file, or RepairEnd, do the same. So the file holds its old records or
+// all the appended ones: an append counts once its journal is gone. A
+// partial record at the file's end is first moved aside (RepairEnd). Other
+// writers of the file wait while the appender is open.
 class BlockAppender {
 public:
-    // Throws IoError when the file cannot be opened for writing.
+    // Throws IoError when the file cannot be opened for writing or the
+    // journal cannot be made.
     BlockAppender(const QString &path, int size);
     ~BlockAppender();
     BlockAppender(const BlockAppender &) = delete;
@@ -149,8 +158,8 @@ public:
     qint64 firstIndex() const { return first_; }
     // `count` whole records; throws IoError after cutting the file back.
     void append(const char *records, qint64 count);
-    // Synced to the disk; the records stay. Throws IoError after cutting
-    // the file back.
+    // Synced to the disk, the journal removed; the records stay. Throws
+    // IoError after cutting the file back.
     void commit();
 
 private:
@@ -159,16 +168,52 @@ private:
     QString path_;
     int size_;
     int fd_ = -1;
-    qint64 oldSize_ = 0, first_ = 0, end_ = 0;
-    QByteArray tail_; // the partial record the appended ones overwrite
+    qint64 first_ = 0, end_ = 0;
     bool done_ = false;
 };
+
+// The file a symbolic link leads to; any other path as it is.
+QString LinkTarget(const QString &path);
+// The journal of an append to `path`: ".<name>.journal" in its folder (the
+// folder of the file a symbolic link leads to).
+QString AppendJournalPath(const QString &path);
+// Where the bytes of a partial last record of `path` are kept: "<path>.tail",
+// then "<path>.tail1", "<path>.tail2" … (the first free one is taken).
+QString PartialRecordPath(const QString &path, int number = 0);
+
+// What RepairEnd found at the end of a record file and did about it.
+struct EndRepair {
+    qint64 undoneFrom = -1, undoneTo = -1; // an unfinished append undone: sizes before and after
+    QString tailKeptIn;                    // a partial last record moved to this file
+    qint64 tailBytes = 0;
+    bool any() const { return undoneFrom >= 0 || !tailKeptIn.isEmpty(); }
+};
+// Puts the end of a record file in order under its write lock, the file's
+// records kept: an append a crash left unfinished is undone, then a partial
+// last record is moved to a new file (PartialRecordPath, synced) and cut
+// off. Opens nothing for writing when neither is there (or the file is not
+// a plain file). Throws IoError; what was done before the failure stays done.
+EndRepair RepairEnd(const QString &path, int size);
+
+// Removes the temporary files ReplacementFiles left in `folder` when their
+// program was killed: hidden files ".<target>.XXXXXX" whose target name
+// `isTarget` accepts, unless a running ReplacementFile still holds one.
+// Returns the number removed.
+int RemoveAbandonedReplacements(const QString &folder, const std::function<bool(const QString &target)> &isTarget);
+
+// Crash tests stop a program at the steps of a BlockAppender: after the
+// journal is written, after each block, after the last block, after the
+// sync, after the journal is removed. Empty in the program.
+enum class AppendStep { JournalWritten, BlockWritten, RecordsWritten, RecordsSynced, JournalRemoved };
+extern std::function<void(AppendStep)> AppendStepHook;
 
 // A file written anew under a temporary name in the folder of `target`,
 // which takes the target's name in one atomic rename: at every moment the
 // target's name holds the whole old file or the whole new one. The new file
 // gets the target's permissions (and owner, where that is allowed). Until
-// the rename, and on every failure, the temporary file is removed.
+// the rename, and on every failure, the temporary file is removed; a
+// program killed meanwhile leaves it, under a lock that ends with the
+// program, for RemoveAbandonedReplacements.
 class ReplacementFile {
 public:
     // Permissions and owner come from `model` when given. Throws IoError

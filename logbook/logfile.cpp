@@ -402,6 +402,9 @@ void OpenLog() {
 
     const QString path = LogFilePath();
     RecordIO::Touch(path); // a first start has no log yet
+    // What a crash left (a half-done merge, a partial last record) is put
+    // in order before the log is read, and told once.
+    RepairLogAndTell(path);
     // A log that is not a plain file (a folder) counts none; the read says why.
     const qint64 count = qMax<qint64>(0, RecordIO::Count(path, QsoRecord::Size));
     if (LogLoadProgress) LogLoadProgress(0, count);

@@ -96,11 +96,14 @@ void FinishWith(bool storeName, const QString &previous) {
 }
 
 // Appends into the current log on the launcher's bar; false after showing
-// why it failed (the log is then as it was).
+// why it failed (the log is then as it was). What a crash left at the log
+// is put in order, and told, first.
 bool AppendShown(const std::function<qint64(const QString &, const QString &, const LogProgress &)> &append,
                  const QString &source) {
+    const QString target = LogFilePath();
+    RepairLogAndTell(target);
     try {
-        append(source, LogFilePath(), ShownOn(LogLoadProgress));
+        append(source, target, ShownOn(LogLoadProgress));
         return true;
     } catch (const IoError &e) {
         LauncherGaugeToZero();
@@ -110,7 +113,17 @@ bool AppendShown(const std::function<qint64(const QString &, const QString &, co
     }
 }
 
+// The columns follow the current log whichever way an append ended: read
+// again when the log's record count is not theirs (an append that could
+// not even be cut back).
+bool ColumnsMatchLog() { return qMax<qint64>(0, RecordIO::Count(LogFilePath(), QsoRecord::Size)) == LogColumns.size(); }
+
 } // namespace
+
+void RepairLogAndTell(const QString &path) {
+    const QString note = RepairLog(path);
+    if (!note.isEmpty()) platform::dialogs().messageBox(LogRepairCaption, note, MsgIcon::Warning, MbOk);
+}
 
 bool ChooseLogFile(const QString &title) {
     const QString chosen = platform::dialogs().openFileName(title, ChooseLogFilter, ProgramDir);
@@ -169,7 +182,7 @@ void MergeLog() {
         filter = SameFileFilter;
     }
     Call(LogFileHook.EndRecordEdit);
-    if (AppendShown(AppendLogFile, source)) FinishWith(false, LogFileName);
+    if (AppendShown(AppendLogFile, source) || !ColumnsMatchLog()) FinishWith(false, LogFileName);
 }
 
 void ConvertContestLog() {
@@ -214,6 +227,7 @@ void PurgeCurrentLog() {
     const qint64 count = qMax<qint64>(0, RecordIO::Count(log, QsoRecord::Size));
     const auto &bar = LogFileHook.PurgeProgress;
     if (bar) bar(0, count);
+    RepairLogAndTell(log);
     try {
         PurgeDeletedRecords(log, ShownOn(bar));
     } catch (const IoError &e) {

@@ -27,6 +27,9 @@ inline const QString ChooseLogFilter =
 // Returns whether LogFileName was set.
 bool ChooseLogFile(const QString &title);
 
+// RepairLog on the log at `path`, its message (if any) shown once.
+void RepairLogAndTell(const QString &path);
+
 // The launcher's "Create File", "Open File", "Add File" and "Add Wintest".
 void CreateNewLog();
 void OpenOtherLog();

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <array>
 #include <charconv>
@@ -113,7 +114,9 @@ QString RecordFileProblem(const QString &path, int size, const QString &notText,
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return UnreadableText(path, f.errorString());
     const qint64 bytes = f.size();
-    if (bytes % size != 0) return notText + path;
+    // A log may end in a partial record (a crash while it was written):
+    // opening it keeps the whole ones.
+    if (bytes % size != 0 && (fields.empty() || bytes < size)) return notText + path;
     if (fields.empty() || bytes == 0) return QString();
     const QByteArray first = f.read(size);
     if (first.size() != size) return UnreadableText(path, f.errorString());
@@ -199,6 +202,53 @@ QString SpaceProblem(const QString &path, qint64 bytes) {
     const qint64 available = storage.bytesAvailable();
     if (available < 0 || available >= bytes) return QString();
     return QStringLiteral("Недостаточно места на диске для %1: не хватает %2").arg(path, SizeText(bytes - available));
+}
+
+namespace {
+// The temporary files a purge makes beside the log: the new log, and the
+// copy of the old one where there are no hard links; and the files keeping
+// a partial last record.
+bool MadeBesideLog(const QString &log, const QString &target) {
+    const QString name = QFileInfo(log).fileName();
+    const QString backup = QFileInfo(BackupNameFor(log)).fileName();
+    const QString base = backup.chopped(4); // ".bak"
+    const QRegularExpression ours(QStringLiteral("^(?:%1|%2\\d*\\.bak|%1\\.tail\\d*)$")
+                                      .arg(QRegularExpression::escape(name), QRegularExpression::escape(base)));
+    return ours.match(target).hasMatch();
+}
+
+QString InterruptedText(const QString &log, qint64 records) {
+    return QStringLiteral("Добавление записей в журнал %1 было прервано: журнал возвращён к прежнему виду "
+                          "(записей: %2). Добавление можно повторить.")
+        .arg(log)
+        .arg(records);
+}
+
+QString PartialRecordText(const QString &log, qint64 bytes, qint64 records, const QString &keptIn) {
+    return QStringLiteral("Журнал %1 кончался неполной записью (%2 байт). Все полные записи (%3) на месте, "
+                          "неполная запись сохранена в файле %4.")
+        .arg(log)
+        .arg(bytes)
+        .arg(records)
+        .arg(keptIn);
+}
+} // namespace
+
+QString RepairLog(const QString &path) {
+    if (!QFileInfo(path).isFile()) return QString();
+    const QString log = RecordIO::LinkTarget(path);
+    RecordIO::RemoveAbandonedReplacements(QFileInfo(log).absolutePath(),
+                                          [&](const QString &target) { return MadeBesideLog(log, target); });
+    QStringList notes;
+    try {
+        const RecordIO::EndRepair r = RecordIO::RepairEnd(path, LogSize);
+        if (r.undoneFrom >= 0) notes << InterruptedText(path, r.undoneTo / LogSize);
+        if (!r.tailKeptIn.isEmpty())
+            notes << PartialRecordText(path, r.tailBytes, RecordIO::Count(path, LogSize), r.tailKeptIn);
+    } catch (const IoError &e) {
+        notes << QStringLiteral("Журнал %1 не удалось привести в порядок. %2").arg(path, e.text());
+    }
+    return notes.join(u'\n');
 }
 
 namespace {
@@ -288,16 +338,30 @@ PurgeResult CopyLiveRecords(const QString &source, qint64 count, RecordIO::Repla
     return result;
 }
 
+namespace {
+// The records of the first `count` of `log` not marked deleted.
+qint64 LiveRecordCount(const QString &log, qint64 count) {
+    qint64 live = 0;
+    ForFirstRecords(log, LogSize, count, [&](qint64, const char *block, qint64 n) {
+        for (qint64 k = 0; k < n; ++k) live += !IsMarkedDeleted(block + k * LogSize);
+    });
+    return live;
+}
+} // namespace
+
 PurgeResult PurgeDeletedRecords(const QString &logPath, const LogProgress &progress) {
     // A log reached through a symbolic link is purged where it lies, and the
     // link stays a link.
-    const QFileInfo info(logPath);
-    const QString log = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : logPath;
+    const QString log = RecordIO::LinkTarget(logPath);
     Require(LogFileProblem(log));
     Require(ReadOnlyProblem(log));
+    // A half-done merge is not purged into the new log. The caller tells
+    // the operator (RepairLog first); here it is only made sure of.
+    RepairLog(log);
     const qint64 count = qMax<qint64>(0, RecordIO::Count(log, LogSize));
-    // The new file is at most as large as the old one.
-    Require(SpaceProblem(log, count * LogSize));
+    // The backup is a second name of the old file: only the kept records
+    // are written. They are counted only when the disk lacks room for all.
+    if (!SpaceProblem(log, count * LogSize).isEmpty()) Require(SpaceProblem(log, LiveRecordCount(log, count) * LogSize));
     PurgeResult result;
     try {
         RecordIO::ReplacementFile out(log);

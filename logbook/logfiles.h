@@ -4,9 +4,10 @@
 // paths; none opens a dialog. Each reads and writes in large blocks through
 // one open per file, and a copied record keeps its bytes but for the number.
 //
-// Nothing is ever lost: a merge or conversion that fails cuts the log back
-// to what it was, a purge that fails leaves the log and every other file as
-// they were, and the IoError says why in the operator's words.
+// Nothing is ever lost: a merge or conversion that fails, or is killed,
+// leaves the log as it was (the next open cuts it back), a purge that fails
+// leaves the log and every other file as they were, and the IoError says
+// why in the operator's words.
 #include "common/recordfile.h"
 
 #include <QString>
@@ -31,10 +32,11 @@ bool CreateEmptyLog(const QString &path);
 bool IsSameFile(const QString &a, const QString &b);
 
 // Empty when `path` can be used as a log of this layout, else the message
-// for the operator: missing, unreadable, or not a log (its size is not a
-// whole number of records, or its first record has a length byte above its
+// for the operator: missing, unreadable, or not a log (not empty yet
+// shorter than a record, or its first record has a length byte above its
 // field's capacity). Only the first record is looked at: a log with a
-// damaged record further on is still a log.
+// damaged record further on, or a partial record at its end (which opening
+// it moves aside), is still a log.
 QString LogFileProblem(const QString &path);
 // The same for a contest file: its size must be a whole number of records.
 QString ContestFileProblem(const QString &path);
@@ -47,17 +49,30 @@ QString SpaceProblem(const QString &path, qint64 bytes);
 inline const QString NotALogText = QStringLiteral("Файл не является аппаратным журналом: ");
 inline const QString NotAContestFileText = QStringLiteral("Файл не является контестовым журналом: ");
 
+// Puts what a killed program left at a log in order, before anything reads
+// or writes it: an append (merge, conversion) that did not finish is undone,
+// so the log holds its records of before it; a partial last record (from
+// any cause) is moved to a file of its own beside the log
+// (RecordIO::PartialRecordPath) and cut off, so the next record lands
+// whole after the last whole one; the temporary files of killed purges are
+// removed. Returns the message for the operator, empty when there was
+// nothing to do; a failure is told in it too (what could be done is done).
+QString RepairLog(const QString &path);
+inline const QString LogRepairCaption = QStringLiteral("Журнал");
+
 // Appends every record of the log `source`, deleted ones too, after the last
 // whole record of the log `target`, numbered on from its record count. The
-// source's count is fixed before the copy. All or nothing; returns the
-// number of records appended. Throws IoError.
+// source's count is fixed before the copy. All or nothing, also across a
+// crash (RecordIO::BlockAppender: the journal, a few dozen bytes, is all the
+// extra room it takes); returns the number of records appended. Throws
+// IoError.
 qint64 AppendLogFile(const QString &source, const QString &target, const LogProgress &progress = {});
 
 // Appends the records of a contest file to the log `target` as QSOs: call,
 // date, time, band, mode, reports, zones, country, delete mark and region
 // number from the contest record, each cut to its log field; QSL state
-// "Отправить"; every other field empty. All or nothing; returns the number
-// of records appended. Throws IoError.
+// "Отправить"; every other field empty. All or nothing as AppendLogFile;
+// returns the number of records appended. Throws IoError.
 qint64 AppendContestFileToLog(const QString &contest, const QString &target, const LogProgress &progress = {});
 
 struct PurgeResult {
@@ -71,11 +86,12 @@ struct PurgeResult {
 PurgeResult CopyLiveRecords(const QString &source, qint64 count, RecordIO::ReplacementFile &out,
                             const LogProgress &progress = {});
 
-// Drops the records marked deleted from the log. The kept records go to a
-// new file in the log's folder, synced; the old log is kept as its first free
-// backup (a hard link, or a synced copy where the file system has none);
-// then the new file takes the log's name in one rename. At every moment the
-// log's name holds the whole old log or the whole new one. A failure
+// Drops the records marked deleted from the log, after RepairLog. The kept
+// records go to a new file in the log's folder, synced; the old log is kept
+// as its first free backup (a hard link, or a synced copy where the file
+// system has none); then the new file takes the log's name in one rename.
+// At every moment the log's name holds the whole old log or the whole new
+// one. The room asked for is what is written: the kept records. A failure
 // removes what this run made and throws IoError.
 PurgeResult PurgeDeletedRecords(const QString &logPath, const LogProgress &progress = {});
 

@@ -14,6 +14,7 @@
 #include <numeric>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelmor;
 
@@ -47,9 +48,12 @@ TEST(RecordFile, TypedRecordsRoundTripAndPartialTailIsNoRecord) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].name, QStringLiteral("Пётр"));
     EXPECT_EQ(all[0].points, QStringLiteral("10"));
-    // The next append overwrites the partial record rather than following it.
+    // The next append goes where the partial record was, which is kept aside.
     EXPECT_EQ(AppendRecord(path, a), 2);
     EXPECT_EQ(QFile(path).size(), 3 * VeteranRecord::Size);
+    QFile kept(RecordIO::PartialRecordPath(path));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "junk");
     EXPECT_THROW(ReadRecord<VeteranRecord>(path, 3), IoError);
     EXPECT_THROW(ReadAllRecords<VeteranRecord>(dir.filePath("missing.dat")), IoError);
 }
@@ -207,19 +211,22 @@ TEST(RecordFile, ConcurrentAppendsKeepEveryRecord) {
 }
 
 // A block append is all or nothing: dropped uncommitted, or failing half
-// way, the file is what it was, a partial record at its end included.
-TEST(RecordFile, ABlockAppendThatDoesNotFinishLeavesTheFileAsItWas) {
+// way, the file holds its records of before; a partial record at its end is
+// moved aside first, never overwritten. No journal stays behind.
+TEST(RecordFile, ABlockAppendThatDoesNotFinishLeavesTheRecordsAsTheyWere) {
     QTemporaryDir dir;
     const QString path = dir.filePath("test.log");
     const int size = 457;
-    const QByteArray old = QByteArray(3 * size, 'o') + QByteArray(100, 't'); // a torn last record
-    PutBytes(path, old);
+    const QByteArray whole = QByteArray(3 * size, 'o'), torn(100, 't');
+    PutBytes(path, whole + torn);
     {
         RecordIO::BlockAppender out(path, size);
         EXPECT_EQ(out.firstIndex(), 3);
+        EXPECT_TRUE(QFileInfo::exists(RecordIO::AppendJournalPath(path)));
         out.append(QByteArray(2 * size, 'n').constData(), 2);
     } // dropped
-    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(FileBytes(path), whole);
+    EXPECT_EQ(FileBytes(RecordIO::PartialRecordPath(path)), torn);
 
     const QString text = ErrorTextInChild(
         dir.path(),
@@ -228,17 +235,123 @@ TEST(RecordFile, ABlockAppendThatDoesNotFinishLeavesTheFileAsItWas) {
             out.append(QByteArray(10 * size, 'n').constData(), 10);
             out.commit();
         },
-        old.size() + 4 * size);
+        whole.size() + 4 * size + 50);
     EXPECT_TRUE(text.endsWith(SystemText(EFBIG))) << text.toStdString();
-    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(FileBytes(path), whole);
 
     {
         RecordIO::BlockAppender out(path, size);
         out.append(QByteArray(2 * size, 'n').constData(), 2);
         out.commit();
     }
-    EXPECT_EQ(FileBytes(path), old.left(3 * size) + QByteArray(2 * size, 'n'));
+    EXPECT_EQ(FileBytes(path), whole + QByteArray(2 * size, 'n'));
     EXPECT_THROW(RecordIO::BlockAppender(dir.filePath("gone.log"), size), IoError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"test.log", "test.log.tail"}));
+}
+
+namespace {
+// A program that stopped dead inside a block append, after writing `count`
+// records and part of one more, with nothing run after it, as a kill leaves
+// it.
+void AppendAndDie(const QString &path, int size, int count) {
+    test::RunInChild([&] {
+        RecordIO::BlockAppender out(path, size);
+        out.append(QByteArray(count * size, 'n').constData(), count);
+        QFile f(path);
+        if (f.open(QIODevice::Append)) f.write(QByteArray(size / 2, 'p'));
+        f.close();
+        ::_exit(0);
+        return 0;
+    });
+}
+} // namespace
+
+// After a crash inside a block append, whichever writer comes next first cuts
+// the file back to its records of before, then does its own work; a journal
+// that is only part written, or names another file, cuts nothing.
+TEST(RecordFile, AnAppendACrashLeftUnfinishedIsUndoneBeforeAnyOtherWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("test.log");
+    const int size = 457;
+    const QByteArray old = QByteArray(size, 'a') + QByteArray(size, 'b');
+    const QByteArray x(size, 'x');
+    const struct Writer {
+        const char *name;
+        std::function<void()> write;
+        QByteArray after;
+    } writers[] = {
+        {"append", [&] { EXPECT_EQ(RecordIO::Append(path, size, x), 2); }, old + x},
+        {"block", [&] { EXPECT_EQ(RecordIO::AppendBlock(path, size, x + x), 2); }, old + x + x},
+        {"in place", [&] { RecordIO::Write(path, size, 1, x); }, old.left(size) + x},
+        {"appender",
+         [&] {
+             RecordIO::BlockAppender out(path, size);
+             out.append(x.constData(), 1);
+             out.commit();
+         },
+         old + x},
+        {"repair",
+         [&] {
+             const RecordIO::EndRepair r = RecordIO::RepairEnd(path, size);
+             EXPECT_EQ(r.undoneTo, 2 * size);
+             EXPECT_EQ(r.undoneFrom, 5 * size + size / 2);
+             EXPECT_TRUE(r.tailKeptIn.isEmpty()); // the torn record went with the append
+         },
+         old},
+    };
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        PutBytes(path, old);
+        AppendAndDie(path, size, 3);
+        ASSERT_EQ(QFileInfo(path).size(), 5 * size + size / 2);
+        ASSERT_TRUE(QFileInfo::exists(RecordIO::AppendJournalPath(path)));
+        w.write();
+        EXPECT_EQ(FileBytes(path), w.after);
+        EXPECT_FALSE(QFileInfo::exists(RecordIO::AppendJournalPath(path)));
+        EXPECT_FALSE(QFileInfo::exists(RecordIO::PartialRecordPath(path)));
+    }
+
+    // Journals that undo nothing: written part-way, or left for a file that
+    // has been replaced since.
+    const QString journal = RecordIO::AppendJournalPath(path);
+    PutBytes(path, old);
+    AppendAndDie(path, size, 1);
+    const QByteArray whole = FileBytes(journal);
+    PutBytes(journal, whole.left(whole.size() - 2));
+    RecordIO::Write(path, size, 0, x);
+    EXPECT_EQ(FileBytes(path).left(3 * size), x + old.mid(size) + QByteArray(size, 'n'));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    PutBytes(journal, whole);
+    PutBytes(dir.filePath("new.log"), old);
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(dir.filePath("new.log"), path)); // another file under the name
+    EXPECT_FALSE(RecordIO::RepairEnd(path, size).any());
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// A partial last record is never written over: each writer that would moves
+// it to a file of its own first, under the first free name.
+TEST(RecordFile, APartialLastRecordIsKeptAsideNotOverwritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("test.log");
+    const int size = 457;
+    const QByteArray a(size, 'a'), x(size, 'x');
+    PutBytes(path, a + "first");
+    const RecordIO::EndRepair r = RecordIO::RepairEnd(path, size);
+    EXPECT_EQ(r.tailKeptIn, path + ".tail");
+    EXPECT_EQ(r.tailBytes, 5);
+    EXPECT_EQ(r.undoneFrom, -1);
+    EXPECT_FALSE(RecordIO::RepairEnd(path, size).any());
+
+    PutBytes(path, a + "second");
+    RecordIO::Write(path, size, 1, x); // just after the last whole record
+    PutBytes(path, FileBytes(path) + "third");
+    RecordIO::Append(path, size, x);
+    EXPECT_EQ(FileBytes(path), a + x + x);
+    EXPECT_EQ(FileBytes(path + ".tail"), "first");
+    EXPECT_EQ(FileBytes(path + ".tail1"), "second");
+    EXPECT_EQ(FileBytes(path + ".tail2"), "third");
 }
 
 // A replacement takes the target's name only when it is asked to, and
@@ -261,6 +374,32 @@ TEST(RecordFile, AReplacementIsWholeOrNotThere) {
     }
     EXPECT_EQ(FileBytes(path), "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.log"});
+}
+
+// What killed programs left is removed, what a running one still writes is
+// not, and nothing else either.
+TEST(RecordFile, AbandonedReplacementsAreRemovedUnlessInUse) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("test.log");
+    PutBytes(path, "log");
+    const QStringList kept = {".other.log.Ab12Cd", ".test.log.journal", ".test.log.Ab12C", "test.log.Ab12Cd",
+                              ".test.log.Ab-2Cd", "test.log"};
+    for (const QString &name : kept + QStringList{".test.log.Ab12Cd", ".test.log.zzzzzz"})
+        if (name != "test.log") PutBytes(dir.filePath(name), "left");
+    QDir(dir.path()).mkdir(".test.log.folder");
+    RecordIO::ReplacementFile running(path);
+    running.append("new", 3);
+    const QString runningName = QFileInfo(running.temporaryPath()).fileName();
+
+    EXPECT_EQ(RecordIO::RemoveAbandonedReplacements(dir.path(), [](const QString &t) { return t == "test.log"; }), 2);
+
+    QStringList there = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept + QStringList{runningName};
+    there.sort();
+    expected.sort();
+    EXPECT_EQ(there, expected);
+    running.replaceTarget();
+    EXPECT_EQ(FileBytes(path), "new");
 }
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QStorageInfo>
 #include <chrono>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -217,7 +219,8 @@ TEST_F(LogFilesTest, OnlyFilesOfTheLayoutAreLogsOrContestFiles) {
         {"text.log", QByteArray(100, 'a'), false},
         {"adif.log", adif, false},
         {"badfirst.log", badFirst, false},
-        {"half.log", log + log.left(100), false},
+        {"short.log", log.left(100), false},
+        {"half.log", log + log.left(100), true}, // the partial record is moved aside when it is opened
         {"empty.log", QByteArray(), true},
         {"one.log", log, true},
         {"damaged.log", damagedFurtherOn, true},
@@ -290,11 +293,14 @@ TEST_F(LogFilesTest, AFullDiskChangesNoFile) {
         return m.size() == 1 && m[0].caption == "ERROR" && m[0].text.contains("не изменён") ? 0 : 10 + int(m.size());
     };
 
-    // The merge fails half way through its write.
+    // The merge fails half way through its write; the columns still mirror
+    // the log.
     EXPECT_EQ(RunInChild(
                   [&] {
+                      OpenLog();
                       test::Dialogs().fileAnswers = {logs("other.log")};
                       MergeLog();
+                      if (LogColumns.size() != RecordIO::Count(logs("test.log"), QsoRecord::Size)) return 9;
                       return oneMessage();
                   },
                   1500 * QsoRecord::Size),
@@ -365,7 +371,7 @@ TEST_F(LogFilesTest, APurgeKilledAtAnyMomentLosesNothing) {
         for (int k = first; k < first + n; ++k) {
             if (!prepare(k)) return false;
             ps.push_back(std::make_unique<QProcess>());
-            ps.back()->start(QStringLiteral(ZELMOR_PURGE_HELPER), {folderOf(k) + "/test.log"});
+            ps.back()->start(QStringLiteral(ZELMOR_LOGFILES_HELPER), {"purge", folderOf(k) + "/test.log"});
         }
         for (auto &p : ps)
             if (!p->waitForStarted(60000) || !waitForLine(*p, "ready")) return false;
@@ -411,4 +417,217 @@ TEST_F(LogFilesTest, APurgeKilledAtAnyMomentLosesNothing) {
     }
     std::printf("purge %lld us; after a kill the old log %d times, the new log %d times\n", (long long)span, oldSeen,
                 newSeen);
+}
+
+namespace {
+// The helper program, started on `args` and killed with SIGKILL where it
+// said it stopped (or dead by itself, when a file-size limit killed it).
+// Returns what went wrong, empty when it was killed as asked.
+QString RunHelperUntilKilled(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral(ZELMOR_LOGFILES_HELPER), args);
+    auto line = [&p] {
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(60000)) return QByteArray();
+        return p.readLine().trimmed();
+    };
+    if (!p.waitForStarted(60000) || line() != "ready") return "did not start: " + p.readAllStandardError();
+    p.write("go\n");
+    p.waitForBytesWritten(60000);
+    if (args.contains("limit")) {
+        if (!p.waitForFinished(60000)) return "still running";
+        return p.exitStatus() == QProcess::CrashExit ? QString() : "ended by itself: " + p.readAllStandardError();
+    }
+    if (const QByteArray said = line(); said != "stopped") return "said " + said + " " + p.readAllStandardError();
+    p.kill();
+    p.waitForFinished(60000);
+    return QString();
+}
+
+// `n` contest records, each with a call of its own.
+QByteArray ContestFile(int n) {
+    QByteArray out;
+    out.reserve(qsizetype(n) * ContestRecord::Size);
+    for (int i = 0; i < n; ++i)
+        out += ContestBytes({.number = QByteArray::number(i + 1), .call = "DL" + QByteArray::number(i),
+                             .date = "05.01.2003", .time = "12:34", .band = "14  Mhz", .mode = "CW", .sent = "599",
+                             .received = "599", .country = "Germany", .waz = "14", .itu = "28"});
+    return out;
+}
+} // namespace
+
+// A merge or a contest conversion of thousands of records is killed before,
+// during and after it writes them, between the last write and the end, and
+// with a record torn in two. The next open finds the old log (and says so
+// once) or the whole result, whole records only, its columns those of the
+// file; the merge done again gives the whole result, nothing doubled.
+TEST_F(LogFilesTest, AMergeOrConversionKilledAtAnyStepLeavesTheOldLogOrTheWholeResult) {
+    const QByteArray old = MakeBigLog(700).old;
+    const struct Operation {
+        const char *name;
+        QByteArray source;
+        std::function<qint64(const QString &, const QString &, const LogProgress &)> run;
+    } operations[] = {
+        {"merge", MakeBigLog(30000).old, AppendLogFile},
+        {"contest", ContestFile(20000), AppendContestFileToLog},
+    };
+    const qint64 torn = old.size() + 10 * QsoRecord::Size + 100; // a file-size limit inside a record
+    const struct Kill {
+        const char *step;
+        qint64 n;
+        bool whole; // the append counts
+    } kills[] = {{"journal", 1, false}, {"block", 2, false}, {"written", 1, false},
+                 {"synced", 1, false},  {"removed", 1, true}, {"limit", torn, false}};
+    for (const Operation &op : operations) {
+        PutFile(logs("source"), op.source);
+        PutFile(logs("whole.log"), old);
+        op.run(logs("source"), logs("whole.log"), {});
+        const QByteArray whole = FileBytes(logs("whole.log"));
+        ASSERT_GT(whole.size(), old.size() + 2 * (4 << 20)); // blocks enough to stop between them
+        for (const Kill &k : kills) {
+            SCOPED_TRACE(std::string(op.name) + " killed at " + k.step);
+            PutFile(logs("test.log"), old);
+            ASSERT_EQ(RunHelperUntilKilled({op.name, logs("source"), logs("test.log"), k.step, QString::number(k.n)}),
+                      QString());
+            const QString journal = RecordIO::AppendJournalPath(logs("test.log"));
+            EXPECT_EQ(QFileInfo::exists(journal), !k.whole);
+            if (QByteArrayView(k.step) == "limit") EXPECT_EQ(QFileInfo(logs("test.log")).size(), torn);
+
+            test::Dialogs().clear();
+            LogFileName = logs("test.log");
+            OpenLog();
+            const QByteArray now = FileBytes(logs("test.log"));
+            EXPECT_EQ(now.size(), (k.whole ? whole : old).size());
+            EXPECT_TRUE(now == (k.whole ? whole : old));
+            EXPECT_EQ(LogColumns.size(), now.size() / QsoRecord::Size);
+            const auto said = test::Dialogs().messages();
+            EXPECT_EQ(said.size(), k.whole ? 0u : 1u);
+            if (!k.whole && !said.empty()) {
+                EXPECT_EQ(said[0].caption, LogRepairCaption);
+                EXPECT_TRUE(said[0].text.contains("прервано")) << said[0].text.toStdString();
+            }
+            OpenLog();
+            EXPECT_EQ(test::Dialogs().messages().size(), said.size());
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            EXPECT_EQ(QDir(path("logs")).entryList({"test.log*"}, QDir::Files | QDir::Hidden), QStringList{"test.log"});
+            if (!k.whole) {
+                op.run(logs("source"), logs("test.log"), {});
+                EXPECT_TRUE(FileBytes(logs("test.log")) == whole);
+            }
+        }
+    }
+}
+
+// A log that ends in a partial record, whatever made it: the open keeps
+// every whole record, moves the partial one aside and says so once; the
+// next QSO is written whole after the last whole record.
+TEST_F(LogFilesTest, ALogEndingInAPartialRecordOpensWithEveryWholeRecord) {
+    const QByteArray records = MakeBigLog(3).old, partial(100, 'p');
+    PutFile(logs("test.log"), records + partial);
+    LogFileName = logs("test.log");
+
+    OpenLog();
+    EXPECT_EQ(LogColumns.size(), 3);
+    const auto said = test::Dialogs().messages();
+    ASSERT_EQ(said.size(), 1u);
+    const QString keptIn = RecordIO::PartialRecordPath(logs("test.log"));
+    EXPECT_TRUE(said[0].text.contains(keptIn)) << said[0].text.toStdString();
+    EXPECT_EQ(FileBytes(keptIn), partial);
+    EXPECT_EQ(FileBytes(logs("test.log")), records);
+    OpenLog();
+    EXPECT_EQ(test::Dialogs().messages().size(), 1u);
+
+    QsoEntry e;
+    e.call = "UA3ABC";
+    WriteQsoRecord(e);
+    const QByteArray after = FileBytes(logs("test.log"));
+    ASSERT_EQ(after.size(), 4 * QsoRecord::Size);
+    EXPECT_EQ(after.left(records.size()), records);
+    const QsoRecord fourth = DecodeRecord<QsoRecord>(after.constData() + records.size());
+    EXPECT_EQ(fourth.number, "4");
+    EXPECT_EQ(fourth.call, "UA3ABC");
+    EXPECT_EQ(LogColumns.size(), 4);
+}
+
+// A purge killed part-way leaves its temporary files (the new log, the copy
+// of the old one where there are no hard links) in the log's folder: the
+// next start or purge removes them, and only them, unless a purge still
+// writes one.
+TEST_F(LogFilesTest, WhatAKilledPurgeLeftIsRemovedAtTheNextStartOrPurge) {
+    const QByteArray log = MakeBigLog(20).old;
+    const QStringList left = {".test.log.Ab12Cd", ".test1.bak.Zz99Yy", ".test.bak.q1W2e3"};
+    const QStringList others = {".other.log.Ab12Cd", "other.log", "notes.txt", ".test.log.tmp", "test.bak"};
+    for (const bool byPurge : {false, true}) {
+        SCOPED_TRACE(byPurge ? "purge" : "start");
+        QDir(path("logs")).removeRecursively();
+        QDir(dir_->path()).mkpath("logs");
+        PutFile(logs("test.log"), log);
+        for (const QString &name : left + others) PutFile(logs(name), name == "test.bak" ? log : QByteArray(5000, 'x'));
+        RecordIO::ReplacementFile running(logs("test.log"));
+        LogFileName = logs("test.log");
+
+        if (byPurge) PurgeCurrentLog();
+        else OpenLog();
+
+        QStringList there = QDir(path("logs")).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = others + QStringList{"test.log", QFileInfo(running.temporaryPath()).fileName()};
+        if (byPurge) expected << "test1.bak"; // test.bak was taken
+        there.sort();
+        expected.sort();
+        EXPECT_EQ(there, expected);
+        EXPECT_TRUE(test::Dialogs().messages().empty());
+    }
+}
+
+namespace {
+// A folder on a file system of `bytes`, seen by this process only: a child
+// of the test, in a mount namespace of its own. False where the system does
+// not let it be made.
+bool MountTinyFolder(const QString &folder, int bytes) {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        auto put = [](const char *file, const QByteArray &text) {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    return ::mount("none", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+} // namespace
+
+// The backup is a hard link of the old log: a purge writes only the records
+// it keeps, and a disk with room for them but not for a second whole log
+// is enough.
+TEST_F(LogFilesTest, APurgeAsksForRoomForTheRecordsItKeepsOnly) {
+    QDir(dir_->path()).mkpath("tiny");
+    QByteArray log;
+    for (int i = 0; i < 100; ++i) log += Renumbered(LoggedQso("UA3AAA", "1", i % 20 != 0), i + 1);
+    const QString tiny = path("tiny");
+    const int rc = RunInChild([&] {
+        // 13 pages: the log takes 12, one is free for the 5 kept records.
+        if (!MountTinyFolder(tiny, 13 * 4096)) return 77;
+        PutFile(tiny + "/test.log", log);
+        try {
+            const PurgeResult r = PurgeDeletedRecords(tiny + "/test.log");
+            return r.kept == 5 && r.removed == 95 && QFileInfo(tiny + "/test.log").size() == 5 * QsoRecord::Size &&
+                           FileBytes(r.backup) == log
+                       ? 0
+                       : 2;
+        } catch (const IoError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+            return 1;
+        }
+    });
+    if (rc == 77) GTEST_SKIP() << "no file system of our own can be mounted here";
+    EXPECT_EQ(rc, 0);
 }
