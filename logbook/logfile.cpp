@@ -52,11 +52,12 @@ void LogColumn::clear() {
     ids_ = decltype(ids_)();
     texts_ = QStringList();
     find_ = QHash<QString, quint32>();
-    beginnings_ = std::vector<quint64>();
+    beginnings_ = decltype(beginnings_)();
 }
 
 namespace {
 constexpr int BeginningChars = 7;
+constexpr int BucketChars = 3;
 
 // The length and the low bytes of the first characters: a text that begins
 // with another has the other's low bytes in front of its own, whatever the
@@ -67,6 +68,13 @@ quint64 BeginningKey(QStringView text) {
     for (qsizetype j = 0; j < n; ++j) key |= quint64(quint8(text[j].unicode())) << (8 * (j + 1));
     return key;
 }
+
+// The bucket of a key: the first three characters' low bytes, or for a
+// shorter text its length and characters.
+quint32 BucketOf(quint64 key) {
+    if ((key & 0xFF) >= BucketChars) return quint32((key >> 8) & 0xFFFFFF) | 0x1000000;
+    return quint32(key & 0xFFFFFF);
+}
 } // namespace
 
 quint32 LogColumn::idOf(const QString &text) {
@@ -74,7 +82,10 @@ quint32 LogColumn::idOf(const QString &text) {
     const auto id = quint32(texts_.size());
     texts_.append(text);
     find_.insert(text, id);
-    beginnings_.push_back(BeginningKey(text));
+    const quint64 key = BeginningKey(text);
+    Beginnings &b = beginnings_[BucketOf(key)];
+    b.keys.push_back(key);
+    b.ids.push_back(id);
     return id;
 }
 
@@ -84,24 +95,32 @@ std::vector<quint32> LogColumn::idsBeginningWith(QStringView prefix) const {
     const quint64 mask = compared == 0 ? 0 : (~0ull >> (8 * (BeginningChars - compared))) & ~0xFFull;
     const quint64 wanted = BeginningKey(prefix) & mask;
     std::vector<quint32> out;
-    const size_t n = beginnings_.size();
-    const quint64 *keys = beginnings_.data();
-    auto take = [&](size_t id) {
-        const quint64 k = keys[id];
-        if ((k & 0xFF) < length || ((k ^ wanted) & mask) != 0) return;
-        ++textsCompared_;
-        if (texts_[qsizetype(id)].startsWith(prefix)) out.push_back(quint32(id));
+    auto scan = [&](const Beginnings &b) {
+        const size_t n = b.keys.size();
+        const quint64 *keys = b.keys.data();
+        auto take = [&](size_t k) {
+            if ((keys[k] & 0xFF) < length || ((keys[k] ^ wanted) & mask) != 0) return;
+            ++textsCompared_;
+            if (texts_[qsizetype(b.ids[k])].startsWith(prefix)) out.push_back(b.ids[k]);
+        };
+        // Eight keys at a time without a branch: the compiler makes it a few
+        // vector operations, and a million keys pass in about a millisecond.
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            quint64 any = 0;
+            for (size_t j = 0; j < 8; ++j) any |= quint64(((keys[k + j] ^ wanted) & mask) == 0);
+            if (any)
+                for (size_t j = 0; j < 8; ++j) take(k + j);
+        }
+        for (; k < n; ++k) take(k);
     };
-    // Eight keys at a time without a branch: the compiler makes it a few
-    // vector operations, and a million keys pass in well under a millisecond.
-    size_t id = 0;
-    for (; id + 8 <= n; id += 8) {
-        quint64 any = 0;
-        for (size_t j = 0; j < 8; ++j) any |= quint64(((keys[id + j] ^ wanted) & mask) == 0);
-        if (any)
-            for (size_t j = 0; j < 8; ++j) take(id + j);
+    if (prefix.size() >= BucketChars) {
+        // Every text that begins so is in the prefix's own bucket.
+        const auto it = beginnings_.find(BucketOf(BeginningKey(prefix)));
+        if (it != beginnings_.end()) scan(it->second);
+    } else {
+        for (const auto &[bucket, b] : beginnings_) scan(b);
     }
-    for (; id < n; ++id) take(id);
     return out;
 }
 

@@ -99,8 +99,9 @@ public:
     std::optional<quint32> findId(const QString &text) const;
     // Bulk loading: entries by the number idOf gave.
     void appendId(quint32 id) { ids_.push_back(id); }
-    // The numbers of the texts that begin with `prefix`, ascending. A short
-    // key of each text, made with the text, passes over the others without
+    // The numbers of the texts that begin with `prefix`, in no particular
+    // order. Texts are kept in buckets by their first characters as they are
+    // first met, each with a short key that passes over the others without
     // reading them: nothing is sorted, so the first look-up after a log is
     // opened costs what every later one costs.
     std::vector<quint32> idsBeginningWith(QStringView prefix) const;
@@ -115,9 +116,14 @@ private:
     std::vector<quint32, LargeArrayAllocator<quint32>> ids_;
     QStringList texts_;                   // distinct texts, by number
     QHash<QString, quint32> find_;         // number by text
-    // By number: the text's length (up to 255) in the low byte, then the
-    // low bytes of its first seven characters.
-    std::vector<quint64> beginnings_;
+    // Texts by their first three characters (shorter ones by themselves):
+    // their numbers, and keys of the length (up to 255) in the low byte,
+    // then the low bytes of the first seven characters.
+    struct Beginnings {
+        std::vector<quint64> keys;
+        std::vector<quint32> ids;
+    };
+    std::unordered_map<quint32, Beginnings> beginnings_;
     mutable qint64 textsCompared_ = 0;
 };
 

@@ -342,7 +342,7 @@ TEST_F(LogFileTest, LookUpsByTheBeginningOfACallReadOnlyTheCallsThatMatch) {
     QStringList calls;
     for (int i = 0; i < 300; ++i)
         calls << QStringLiteral("UA%1%2").arg(i % 10).arg(QString::number(i * 7919 % 4096, 36).toUpper());
-    calls << "UA3ABCDE1" << "UA3ABCDE2" << "UA3AB" << "УА3ЯЯ" << "W1AW" << "W1AW/P" << "UA3ABCDE1";
+    calls << "UA3ABCDE1" << "UA3ABCDE2" << "UA3AB" << "УА3ЯЯ" << "W1AW" << "W1AW/P" << "UA3ABCDE1" << "R1" << "W";
     std::vector<bool> deleted(size_t(calls.size()), false);
     for (qsizetype i = 0; i < calls.size(); ++i) {
         deleted[size_t(i)] = (i < 300 && i % 37 == 5) || calls[i] == "W1AW/P";
@@ -365,7 +365,7 @@ TEST_F(LogFileTest, LookUpsByTheBeginningOfACallReadOnlyTheCallsThatMatch) {
     EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"УА"), std::vector<qint64>{303});
 
     const QString prefixes[] = {"", "U", "UA", "UA3", "UA3A", "UA3AB", "UA3ABC", "UA3ABCDE", "UA3ABCDE2",
-                                "UA3ABCDE12", "W", "W1AW/", "У", "УА3ЯЯ", "#", "X", "ua3", "UA0"};
+                                "UA3ABCDE12", "W", "W1AW/", "У", "УА3ЯЯ", "#", "X", "ua3", "UA0", "R", "R1", "R1A"};
     auto checkAll = [&](const char *when) {
         for (const QString &p : prefixes)
             EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(p), expected(p)) << when << " " << p.toStdString();
@@ -378,6 +378,7 @@ TEST_F(LogFileTest, LookUpsByTheBeginningOfACallReadOnlyTheCallsThatMatch) {
     LogColumns.setEntry(301, "", "7.0 Mhz", "Japan", "CW", "Y");     // UA3ABCDE2 deleted
     LogColumns.setEntry(305, "W1AW/P", "7.0 Mhz", "Japan", "CW", ""); // restored
     LogColumns.setEntry(0, "UA3ABCDE9", "7.0 Mhz", "Japan", "CW", ""); // corrected
-    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"UA3ABCDE"), (std::vector<qint64>{0, 300, 306, 307}));
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"UA3ABCDE"), (std::vector<qint64>{0, 300, 306, 309}));
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"W"), (std::vector<qint64>{304, 305, 308, 310}));
     checkAll("edited");
 }
