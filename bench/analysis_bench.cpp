@@ -100,12 +100,15 @@ int main(int argc, char **argv) {
         bench::WriteLog(dir.filePath("test.log"), records, records);
         MeasureCold(qPrintable(QStringLiteral("%1 distinct calls").arg(records)), "UA3ABC");
         for (const char *c : calls) Analyse(c);
+        const int few = 5;
         QElapsedTimer w;
         w.start();
-        for (const char *c : calls) Analyse(c);
-        bench::Report(qPrintable(QStringLiteral("AnalyseCall, mean over %1 calls, %2 distinct")
-                                     .arg(std::size(calls)).arg(records)),
-                      w.nsecsElapsed() / 1e6 / double(std::size(calls)), "ms");
+        for (int r = 0; r < few; ++r)
+            for (const char *c : calls) Analyse(c);
+        const int analysed = few * int(std::size(calls));
+        bench::Report(
+            qPrintable(QStringLiteral("AnalyseCall, mean over %1 calls, %2 distinct").arg(analysed).arg(records)),
+            w.nsecsElapsed() / 1e6 / analysed, "ms");
         bench::WriteLog(dir.filePath("test.log"), records, distinct);
         OpenLog();
     }
