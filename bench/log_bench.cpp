@@ -85,7 +85,12 @@ int main(int argc, char **argv) {
         LogColumns.clear();
         malloc_trim(0);
         const double before = HeapMb();
+        QElapsedTimer open;
+        open.start();
         OpenLog();
+        const double openManyMs = open.nsecsElapsed() / 1e6;
+        bench::Report(qPrintable(QStringLiteral("OpenLog, %1 records of %2 calls").arg(records).arg(distinct)),
+                      openManyMs, "ms");
         bench::Report(qPrintable(QStringLiteral("Heap of LogColumns and index, %1 records of %2 calls")
                                      .arg(records)
                                      .arg(LogColumns.LogCalls.textCount() - 1)),

@@ -2,7 +2,8 @@
 // every window created (offscreen), the launcher shown, its start-up
 // sequence on the shipped program folder, until the event loop is idle. A
 // first start, a start with an empty log, a start with a 1,000,000-record
-// log; each with its steps' shares.
+// log (of 5,000 distinct calls, or as many as the second argument says);
+// each with its steps' shares.
 #include "app/allwindows.h"
 #include "bench/benchsupport.h"
 #include "logbook/glawnf.h"
@@ -144,17 +145,19 @@ int main(int argc, char **argv) {
 
     QCoreApplication app(argc, argv);
     const qint64 records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
+    const qint64 distinct = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 5000;
     QTemporaryDir dir(QDir::homePath() + QStringLiteral("/.zelmor-bench-XXXXXX"));
     if (!CopyMissingFiles(ShippedDataDir(), dir.path()).isEmpty()) return 1;
 
     StartChild(dir.path(), "First start (no settings yet), empty log");
     StartChild(dir.path(), "Start, empty log");
-    bench::WriteLog(dir.filePath("test.log"), records);
+    bench::WriteLog(dir.filePath("test.log"), records, distinct);
     { // a second start finds the log in the page cache
         QFile f(dir.filePath("test.log"));
         f.open(QIODevice::ReadOnly);
         while (!f.read(1 << 22).isEmpty()) {}
     }
-    StartChild(dir.path(), qPrintable(QStringLiteral("Start, log of %1 records").arg(records)));
+    StartChild(dir.path(),
+               qPrintable(QStringLiteral("Start, log of %1 records, %2 distinct calls").arg(records).arg(distinct)));
     return 0;
 }

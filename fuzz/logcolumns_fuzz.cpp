@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                          f.field, qPrintable(f.loaded), qPrintable(f.decoded));
             std::abort();
         }
-        if (!call.isEmpty() && !Has(LogColumns.indexesOfCall(call), i)) std::abort();
-        if (!Has(LogColumns.indexesOfCountry(r.country), i)) std::abort();
+        // A record with no call (marked deleted) is in no index.
+        if (Has(LogColumns.indexesOfCall(call), i) != !call.isEmpty()) std::abort();
+        if (Has(LogColumns.indexesOfCountry(r.country), i) != !call.isEmpty()) std::abort();
     }
     return 0;
 }

@@ -568,10 +568,8 @@ void Tform1::CorrectLoggedCall() {
     const auto index = RowRecord(currentGridRow());
     if (!index) return;
     FlushPendingAnalysis();
-    storeInPlace(*index, [&] {
-        return CorrectLogRecordCall(LogFilePath(), *index, call->text(), DxWaz, DxItu, DxCountry, qthl->text(),
-                                    DxRegionCode);
-    });
+    const QsoEntry station = EntryFromFields();
+    storeInPlace(*index, [&] { return CorrectLogRecordCall(LogFilePath(), *index, station); });
 }
 
 void Tform1::SetBandOfSelectedRows() {

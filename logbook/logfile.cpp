@@ -52,14 +52,76 @@ void LogColumn::clear() {
     ids_ = decltype(ids_)();
     texts_ = QStringList();
     find_ = QHash<QString, quint32>();
+    beginnings_ = decltype(beginnings_)();
 }
+
+namespace {
+constexpr int BeginningChars = 7;
+constexpr int BucketChars = 3;
+
+// The length and the low bytes of the first characters: a text that begins
+// with another has the other's low bytes in front of its own, whatever the
+// characters are.
+quint64 BeginningKey(QStringView text) {
+    quint64 key = quint64(std::min<qsizetype>(text.size(), 255));
+    const qsizetype n = std::min<qsizetype>(text.size(), BeginningChars);
+    for (qsizetype j = 0; j < n; ++j) key |= quint64(quint8(text[j].unicode())) << (8 * (j + 1));
+    return key;
+}
+
+// The bucket of a key: the first three characters' low bytes, or for a
+// shorter text its length and characters.
+quint32 BucketOf(quint64 key) {
+    if ((key & 0xFF) >= BucketChars) return quint32((key >> 8) & 0xFFFFFF) | 0x1000000;
+    return quint32(key & 0xFFFFFF);
+}
+} // namespace
 
 quint32 LogColumn::idOf(const QString &text) {
     if (const auto id = findId(text)) return *id;
     const auto id = quint32(texts_.size());
     texts_.append(text);
     find_.insert(text, id);
+    const quint64 key = BeginningKey(text);
+    Beginnings &b = beginnings_[BucketOf(key)];
+    b.keys.push_back(key);
+    b.ids.push_back(id);
     return id;
+}
+
+std::vector<quint32> LogColumn::idsBeginningWith(QStringView prefix) const {
+    const quint64 length = quint64(std::min<qsizetype>(prefix.size(), 255));
+    const int compared = int(std::min<qsizetype>(prefix.size(), BeginningChars));
+    const quint64 mask = compared == 0 ? 0 : (~0ull >> (8 * (BeginningChars - compared))) & ~0xFFull;
+    const quint64 wanted = BeginningKey(prefix) & mask;
+    std::vector<quint32> out;
+    auto scan = [&](const Beginnings &b) {
+        const size_t n = b.keys.size();
+        const quint64 *keys = b.keys.data();
+        auto take = [&](size_t k) {
+            if ((keys[k] & 0xFF) < length || ((keys[k] ^ wanted) & mask) != 0) return;
+            ++textsCompared_;
+            if (texts_[qsizetype(b.ids[k])].startsWith(prefix)) out.push_back(b.ids[k]);
+        };
+        // Eight keys at a time without a branch: the compiler makes it a few
+        // vector operations, and a million keys pass in about a millisecond.
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            quint64 any = 0;
+            for (size_t j = 0; j < 8; ++j) any |= quint64(((keys[k + j] ^ wanted) & mask) == 0);
+            if (any)
+                for (size_t j = 0; j < 8; ++j) take(k + j);
+        }
+        for (; k < n; ++k) take(k);
+    };
+    if (prefix.size() >= BucketChars) {
+        // Every text that begins so is in the prefix's own bucket.
+        const auto it = beginnings_.find(BucketOf(BeginningKey(prefix)));
+        if (it != beginnings_.end()) scan(it->second);
+    } else {
+        for (const auto &[bucket, b] : beginnings_) scan(b);
+    }
+    return out;
 }
 
 bool operator==(const LogColumn &a, const LogColumn &b) {
@@ -80,8 +142,6 @@ void LogColumnLists::clear() {
     for (LogColumn *c : {&LogCalls, &LogBands, &LogCountries, &LogModes, &LogQslFlags}) c->clear();
     byCall_.clear();
     byCountry_.clear();
-    sortedCalls_ = std::vector<quint32>();
-    sortedBuilt_ = false;
     indexed_ = -1;
 }
 
@@ -118,8 +178,8 @@ void RecordIndexLists::clear() {
     moved_ = decltype(moved_)();
 }
 
-bool RecordIndexLists::build(const LogColumn &column, const std::vector<qsizetype> &counts,
-                             std::optional<quint32> skip) {
+bool RecordIndexLists::build(const LogColumn &column, const std::vector<qsizetype> &counts, const LogColumn &calls,
+                             std::optional<quint32> noCall) {
     clear();
     // Lists first, then the records placed in file order: each list comes
     // out ascending.
@@ -127,15 +187,18 @@ bool RecordIndexLists::build(const LogColumn &column, const std::vector<qsizetyp
     size_t total = 0;
     for (size_t id = 0; id < counts.size(); ++id) {
         start_[id] = total;
-        if (!skip || id != *skip) total += size_t(counts[id]);
+        total += size_t(counts[id]);
     }
     start_[counts.size()] = total;
     flat_.resize(total);
     std::vector<size_t> next(start_.begin(), start_.end() - 1);
-    const qsizetype n = column.size();
+    // Lists filled by hand may be of unequal lengths meanwhile.
+    const qsizetype n = std::min(column.size(), calls.size());
+    // No record has the number past the last: nothing is left out.
+    const quint32 skip = noCall.value_or(quint32(calls.textCount()));
     for (qsizetype i = 0; i < n; ++i) {
+        if (calls.idAt(i) == skip) continue;
         const quint32 id = column.idAt(i);
-        if (skip && id == *skip) continue;
         // Counts that do not match the column would place records in
         // another text's list or past the end.
         if (id >= next.size() || next[id] == start_[id + 1]) {
@@ -181,66 +244,48 @@ void RecordIndexLists::remove(quint32 id, qint64 i) {
     v.erase(std::remove(v.begin(), v.end(), i), v.end());
 }
 
-namespace {
-bool CallTextBefore(const LogColumn &calls, quint32 a, quint32 b) { return calls.text(a) < calls.text(b); }
-} // namespace
-
 void LogColumnLists::indexAdd(qint64 i) const {
-    const quint32 call = LogCalls.idAt(i), country = LogCountries.idAt(i);
-    if (!LogCalls.text(call).isEmpty()) {
-        if (sortedBuilt_ && byCall_.of(call).empty()) {
-            auto at = std::lower_bound(sortedCalls_.begin(), sortedCalls_.end(), call,
-                                       [this](quint32 a, quint32 b) { return CallTextBefore(LogCalls, a, b); });
-            if (at == sortedCalls_.end() || *at != call) sortedCalls_.insert(at, call);
-        }
-        byCall_.add(call, i);
-    }
-    byCountry_.add(country, i);
+    const quint32 call = LogCalls.idAt(i);
+    if (LogCalls.text(call).isEmpty()) return; // marked deleted
+    byCall_.add(call, i);
+    byCountry_.add(LogCountries.idAt(i), i);
 }
 
 void LogColumnLists::indexRemove(qint64 i) const {
-    // A call no record has any more stays in the sorted list with no records.
     byCall_.remove(LogCalls.idAt(i), i);
     byCountry_.remove(LogCountries.idAt(i), i);
 }
 
 void LogColumnLists::rebuildIndex() const {
-    auto countsOf = [](const LogColumn &col) {
+    const auto noCall = LogCalls.findId(QString());
+    auto countsOf = [&](const LogColumn &col) {
         std::vector<qsizetype> counts(size_t(col.textCount()), 0);
-        const qsizetype n = col.size();
-        for (qsizetype i = 0; i < n; ++i) ++counts[col.idAt(i)];
+        const qsizetype n = std::min(col.size(), LogCalls.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (!noCall || LogCalls.idAt(i) != *noCall) ++counts[col.idAt(i)];
         return counts;
     };
     rebuildIndex(countsOf(LogCalls), countsOf(LogCountries));
 }
 
-void LogColumnLists::rebuildIndex(const std::vector<qsizetype> &callCounts,
+void LogColumnLists::rebuildIndex(std::vector<qsizetype> callCounts,
                                   const std::vector<qsizetype> &countryCounts) const {
-    // Records marked deleted (and any with no call) are nobody's.
-    if (!byCall_.build(LogCalls, callCounts, LogCalls.findId(QString())) ||
-        !byCountry_.build(LogCountries, countryCounts, std::nullopt)) {
+    // Records marked deleted (and any with no call) are nobody's, in both
+    // indexes.
+    const auto noCall = LogCalls.findId(QString());
+    if (noCall && *noCall < callCounts.size()) callCounts[*noCall] = 0;
+    if (!byCall_.build(LogCalls, callCounts, LogCalls, noCall) ||
+        !byCountry_.build(LogCountries, countryCounts, LogCalls, noCall)) {
         Q_ASSERT(!"counts that do not match the columns");
         rebuildIndex();
         return;
     }
-    sortedCalls_.clear();
-    sortedBuilt_ = false; // sorted on the first look-up by beginning
     indexed_ = LogCalls.size();
 }
 
 void LogColumnLists::ensureIndex() const {
     // Lists filled by hand (tests, tools) get their index on first use.
     if (indexed_ != LogCalls.size()) rebuildIndex();
-}
-
-void LogColumnLists::ensureSortedCalls() const {
-    if (sortedBuilt_) return;
-    sortedCalls_.clear();
-    for (quint32 id = 0; id < quint32(LogCalls.textCount()); ++id)
-        if (!byCall_.of(id).empty()) sortedCalls_.push_back(id);
-    std::sort(sortedCalls_.begin(), sortedCalls_.end(),
-              [this](quint32 a, quint32 b) { return CallTextBefore(LogCalls, a, b); });
-    sortedBuilt_ = true;
 }
 
 RecordIndexes LogColumnLists::indexesOfCall(const QString &call) const {
@@ -258,12 +303,9 @@ RecordIndexes LogColumnLists::indexesOfCountry(const QString &country) const {
 
 std::vector<qint64> LogColumnLists::indexesOfCallsBeginningWith(QStringView prefix) const {
     ensureIndex();
-    ensureSortedCalls();
     std::vector<qint64> out;
-    auto it = std::lower_bound(sortedCalls_.cbegin(), sortedCalls_.cend(), prefix,
-                               [this](quint32 a, QStringView b) { return QStringView(LogCalls.text(a)) < b; });
-    for (; it != sortedCalls_.cend() && LogCalls.text(*it).startsWith(prefix); ++it) {
-        const RecordIndexes v = byCall_.of(*it);
+    for (const quint32 id : LogCalls.idsBeginningWith(prefix)) {
+        const RecordIndexes v = byCall_.of(id);
         out.insert(out.end(), v.begin(), v.end());
     }
     std::sort(out.begin(), out.end());
@@ -419,15 +461,19 @@ void OpenLog() {
     RawInterner<2> states(qslStates, true);
     std::vector<quint32> codeOfState;
     const quint32 deletedCall = cols.LogCalls.idOf(QString());
+    std::vector<quint32> callless; // the country of each record with no call (marked deleted)
     const bool showProgress = StartupDone != 1 && LogLoadProgress;
     const qint64 progressStep = qMax<qint64>(1, count / 200);
 
     RecordIO::ForEachBlock(path, QsoRecord::Size, [&](qint64 first, const char *block, qint64 n) {
         for (qint64 k = 0; k < n; ++k) {
             const char *rec = block + k * QsoRecord::Size;
-            cols.LogCalls.appendId(IsMarkedDeleted(rec) ? deletedCall : calls.get(rec, QsoField::Call));
+            const quint32 call = IsMarkedDeleted(rec) ? deletedCall : calls.get(rec, QsoField::Call);
+            cols.LogCalls.appendId(call);
             cols.LogBands.appendId(bands.get(rec, QsoField::Band));
-            cols.LogCountries.appendId(countries.get(rec, QsoField::Country));
+            const quint32 country = countries.get(rec, QsoField::Country);
+            cols.LogCountries.appendId(country);
+            if (call == deletedCall) callless.push_back(country);
             const quint32 s = states.get(rec, QsoField::QslState);
             if (s >= codeOfState.size())
                 codeOfState.push_back(cols.LogQslFlags.idOf(QslCodeOfRaw(RawField(rec, QsoField::QslState))));
@@ -439,8 +485,10 @@ void OpenLog() {
             if (done / progressStep != first / progressStep) LogLoadProgress(done, count);
         }
     });
-    // Deleted records' calls count nowhere: the index leaves that text out.
-    cols.rebuildIndex(calls.countsByText(), countries.countsByText());
+    // Deleted records count nowhere: the index leaves them out.
+    std::vector<qsizetype> countryCounts = countries.countsByText();
+    for (const quint32 c : callless) --countryCounts[c];
+    cols.rebuildIndex(calls.countsByText(), countryCounts);
     LogColumns = std::move(cols);
     if (LogLoadProgress) LogLoadProgress(count, count);
 }

@@ -99,6 +99,15 @@ public:
     std::optional<quint32> findId(const QString &text) const;
     // Bulk loading: entries by the number idOf gave.
     void appendId(quint32 id) { ids_.push_back(id); }
+    // The numbers of the texts that begin with `prefix`, in no particular
+    // order. Texts are kept in buckets by their first characters as they are
+    // first met, each with a short key that passes over the others without
+    // reading them: nothing is sorted, so the first look-up after a log is
+    // opened costs what every later one costs.
+    std::vector<quint32> idsBeginningWith(QStringView prefix) const;
+    // Texts the look-ups by beginning have compared so far (those whose keys
+    // matched).
+    qint64 textsCompared() const { return textsCompared_; }
 
     friend bool operator==(const LogColumn &a, const LogColumn &b);
     friend bool operator==(const LogColumn &a, const QStringList &b);
@@ -107,6 +116,15 @@ private:
     std::vector<quint32, LargeArrayAllocator<quint32>> ids_;
     QStringList texts_;                   // distinct texts, by number
     QHash<QString, quint32> find_;         // number by text
+    // Texts by their first three characters (shorter ones by themselves):
+    // their numbers, and keys of the length (up to 255) in the low byte,
+    // then the low bytes of the first seven characters.
+    struct Beginnings {
+        std::vector<quint64> keys;
+        std::vector<quint32> ids;
+    };
+    std::unordered_map<quint32, Beginnings> beginnings_;
+    mutable qint64 textsCompared_ = 0;
 };
 
 // The indexes of some records, ascending: a view into the look-up index,
@@ -141,9 +159,11 @@ private:
 class RecordIndexLists {
 public:
     void clear();
-    // counts[id]: how many entries of `column` have text number id; entries
-    // of `skip` are left out. False, and no lists, when the counts are wrong.
-    bool build(const LogColumn &column, const std::vector<qsizetype> &counts, std::optional<quint32> skip);
+    // counts[id]: how many entries of `column` have text number id, of those
+    // left in; an entry whose text number in `calls` is `noCall` is left out.
+    // False, and no lists, when the counts are wrong.
+    bool build(const LogColumn &column, const std::vector<qsizetype> &counts, const LogColumn &calls,
+               std::optional<quint32> noCall);
     RecordIndexes of(quint32 id) const;
     void add(quint32 id, qint64 i);
     void remove(quint32 id, qint64 i);
@@ -173,25 +193,26 @@ struct LogColumnLists {
     void setEntry(qint64 i, const QString &call, const QString &band, const QString &country, const QString &mode,
                   const QString &qslFlag);
 
-    // Record indexes, ascending.
+    // Record indexes, ascending, of the records not marked deleted: a
+    // deleted QSO is no contact, for the repeat, the new country, the bars
+    // and the statistics alike.
     RecordIndexes indexesOfCall(const QString &call) const;
     RecordIndexes indexesOfCountry(const QString &country) const;
     std::vector<qint64> indexesOfCallsBeginningWith(QStringView prefix) const;
     // Builds the index anew (OpenLog; lists filled by hand).
     void rebuildIndex() const;
     // The same, from the number of entries of each text number of the call
-    // and country columns, which a loader counts as it goes.
-    void rebuildIndex(const std::vector<qsizetype> &callCounts, const std::vector<qsizetype> &countryCounts) const;
+    // and country columns, which a loader counts as it goes: the countries
+    // of records marked deleted left out.
+    void rebuildIndex(std::vector<qsizetype> callCounts, const std::vector<qsizetype> &countryCounts) const;
 
 private:
     void ensureIndex() const;
     void indexAdd(qint64 i) const;
     void indexRemove(qint64 i) const;
-    void ensureSortedCalls() const;
-    // Record indexes by text number of the call and country columns.
+    // Record indexes by text number of the call and country columns; a
+    // record marked deleted is in neither.
     mutable RecordIndexLists byCall_, byCountry_;
-    mutable std::vector<quint32> sortedCalls_; // numbers of the non-empty calls, by text
-    mutable bool sortedBuilt_ = false;
     mutable qsizetype indexed_ = -1;           // entries the index covers; -1: none
 };
 extern LogColumnLists LogColumns;

@@ -91,19 +91,17 @@ QsoRecord MarkLogRecordDeleted(const QString &path, qint64 index, bool deleted) 
     return RewriteLogRecordFields(path, index, texts, mask);
 }
 
-QsoRecord CorrectLogRecordCall(const QString &path, qint64 index, const QString &call, const QString &waz,
-                               const QString &itu, const QString &country, const QString &locator,
-                               const QString &regionCode) {
-    QsoRecord texts;
-    texts.call = StripBlanks(call);
-    texts.waz = waz;
-    texts.itu = itu;
-    texts.country = country;
-    texts.locator = locator;
-    texts.regionNumber = regionCode;
+QsoFieldMask StationFields() {
     QsoFieldMask mask;
-    for (int f : {FieldCall, FieldWaz, FieldItu, FieldCountry, FieldLocator, FieldRegion}) mask.set(f);
-    return RewriteLogRecordFields(path, index, texts, mask);
+    for (int f :
+         {FieldCall, FieldWaz, FieldItu, FieldCountry, FieldLocator, FieldLongitude, FieldLatitude, FieldRegion})
+        mask.set(f);
+    return mask;
+}
+
+QsoRecord CorrectLogRecordCall(const QString &path, qint64 index, const QsoEntry &station) {
+    // The coordinates go with the call: the map plots the record by them.
+    return RewriteLogRecordFields(path, index, BuildQsoRecord(station, index), StationFields());
 }
 
 QsoRecord SetLogRecordBand(const QString &path, qint64 index, const QString &band) {

@@ -14,6 +14,7 @@
 namespace zelmor {
 
 class TStringGrid;
+struct QsoEntry;
 
 inline constexpr int LogGridRecordRows = 9; // rows 1..9 below the header row
 inline constexpr int LogGridColumns = 20;
@@ -78,10 +79,12 @@ QsoFieldMask ChangedFields(const QsoRecord &a, const QsoRecord &b);
 QsoRecord RewriteLogRecordFields(const QString &path, qint64 index, const QsoRecord &texts, QsoFieldMask mask);
 // The delete mark "Delet", or the empty mark back.
 QsoRecord MarkLogRecordDeleted(const QString &path, qint64 index, bool deleted);
-// The call, zones, country, locator and region of a call correction.
-QsoRecord CorrectLogRecordCall(const QString &path, qint64 index, const QString &call, const QString &waz,
-                               const QString &itu, const QString &country, const QString &locator,
-                               const QString &regionCode);
+// The fields that follow the call: what the analysis of a call gives the
+// station (zones, country, locator, coordinates, region).
+QsoFieldMask StationFields();
+// A call correction: the call and its station's fields of `station`, stored
+// as an append or an edit would store them; every other field stays.
+QsoRecord CorrectLogRecordCall(const QString &path, qint64 index, const QsoEntry &station);
 QsoRecord SetLogRecordBand(const QString &path, qint64 index, const QString &band);
 
 // LogColumns entry `index` as a fresh OpenLog would build it from `stored`.

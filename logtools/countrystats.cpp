@@ -23,7 +23,6 @@ int ModeOf(const QString &mode) {
 StatisticsCounters CountCountryStatistics(const LogColumnLists &log, const QString &country) {
     StatisticsCounters counters{};
     for (const qint64 i : log.indexesOfCountry(StoredCountry(country))) {
-        if (log.LogCalls[i].isEmpty()) continue; // marked deleted
         const int m = ModeOf(log.LogModes[i]);
         if (m < 0) continue;
         const int k = AwardBandOf(log.LogBands[i]);

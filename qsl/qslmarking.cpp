@@ -120,7 +120,6 @@ QslReceivedMarking MarkQslReceived(const QsoSearch &search, StringGridModel &gri
 bool IsNewBandConfirmation(const LogColumnLists &log, const QString &country, const QString &band) {
     const QString wanted = Trim(band);
     for (qint64 i : log.indexesOfCountry(country)) {
-        if (log.LogCalls[i].isEmpty()) continue; // marked deleted
         if (ConfirmsQslFlag(log.LogQslFlags[i]) && Trim(log.LogBands[i]) == wanted) return false;
     }
     return true;

@@ -150,7 +150,7 @@ TEST_F(LogFileTest, OpenLogReadsFieldsAsTheDecoderDoes) {
     }
     EXPECT_EQ(LogCalls[0], "UA3ABCDEFGHIJK");
     EXPECT_EQ(LogColumns.indexesOfCall("JA1ABC"), (std::vector<qint64>{1, 2}));
-    EXPECT_EQ(LogColumns.indexesOfCountry("Japan"), (std::vector<qint64>{1, 2, 4})); // deleted ones keep theirs
+    EXPECT_EQ(LogColumns.indexesOfCountry("Japan"), (std::vector<qint64>{1, 2})); // record 4 is marked deleted
     EXPECT_EQ(LogColumns.indexesOfCountry(QString(30, u'Ж')), (std::vector<qint64>{0}));
     EXPECT_EQ(decoded[3].country.size(), 30); // cut to the field, junk and all
     EXPECT_EQ(LogColumns.indexesOfCountry(decoded[3].country), (std::vector<qint64>{3}));
@@ -240,16 +240,19 @@ TEST_F(LogFileTest, TheLookUpIndexFollowsAppendsAndEdits) {
     for (const char *c : calls) cols.append(c, "14  Mhz", QString::fromLatin1(c).startsWith('U') ? "Russia" : "USA", "SSB", "");
     EXPECT_EQ(cols.indexesOfCall("UA3ABC"), (std::vector<qint64>{0, 3}));
     EXPECT_EQ(cols.indexesOfCallsBeginningWith(u"UA3AB"), (std::vector<qint64>{0, 2, 3, 5}));
-    EXPECT_EQ(cols.indexesOfCountry("USA"), (std::vector<qint64>{1, 4}));
+    EXPECT_EQ(cols.indexesOfCountry("USA"), (std::vector<qint64>{1}));
     EXPECT_TRUE(cols.indexesOfCall("").empty()); // deleted records are nobody's
 
     cols.setEntry(3, "K1AB", "7.0 Mhz", "USA", "CW", "Y");
     EXPECT_EQ(cols.indexesOfCall("UA3ABC"), (std::vector<qint64>{0}));
     EXPECT_EQ(cols.indexesOfCall("K1AB"), (std::vector<qint64>{1, 3}));
-    EXPECT_EQ(cols.indexesOfCountry("USA"), (std::vector<qint64>{1, 3, 4}));
+    EXPECT_EQ(cols.indexesOfCountry("USA"), (std::vector<qint64>{1, 3}));
     cols.setEntry(0, "", "14  Mhz", "Russia", "SSB", "");
     EXPECT_TRUE(cols.indexesOfCall("UA3ABC").empty());
+    EXPECT_EQ(cols.indexesOfCountry("Russia"), (std::vector<qint64>{2, 5}));
     EXPECT_EQ(cols.indexesOfCallsBeginningWith(u"UA"), (std::vector<qint64>{2, 5}));
+    cols.setEntry(4, "K1XX", "14  Mhz", "USA", "SSB", ""); // restored
+    EXPECT_EQ(cols.indexesOfCountry("USA"), (std::vector<qint64>{1, 3, 4}));
 
     // Lists filled by hand get their index when first asked.
     cols.LogCalls.append("JA1AA");
@@ -277,6 +280,105 @@ TEST_F(LogFileTest, TheIndexOfAnOpenedLogFollowsAppendsAndMarks) {
         EXPECT_EQ(changed.indexesOfCountry(country), LogColumns.indexesOfCountry(country).toVector())
             << country.toStdString();
     EXPECT_EQ(changed.indexesOfCall("UA3ABC"), (std::vector<qint64>{1, 4}));
-    EXPECT_EQ(changed.indexesOfCountry("Japan"), (std::vector<qint64>{0, 1, 2, 3}));
+    EXPECT_EQ(changed.indexesOfCountry("Japan"), (std::vector<qint64>{0, 1, 2})); // K1AB is marked deleted
     EXPECT_EQ(changed.indexesOfCallsBeginningWith(u"JA"), (std::vector<qint64>{0, 2}));
+}
+
+// A QSO marked deleted is no contact: a country logged only there is a new
+// country, and a record with no call at all counts nowhere either. Marking
+// and restoring change the index at once, as a fresh opening would build it.
+TEST_F(LogFileTest, ACountryLoggedOnlyInDeletedQsosIsNotWorked) {
+    const QString log = path("test.log");
+    auto rec = [](const char *call, const char *country, bool deleted) {
+        QsoRecord r = Rec(call, QslReceived, deleted);
+        r.country = country;
+        return r;
+    };
+    for (const QsoRecord &r : {rec("PY1AA", "Brazil", true), rec("JA1ABC", "Japan", false), rec("", "Fiji", false),
+                               rec("JA1XYZ", "Japan", true), rec("PY1AA", "Brazil", true)})
+        AppendRecord(log, r);
+    OpenLog();
+    EXPECT_TRUE(LogColumns.indexesOfCountry("Brazil").empty());
+    EXPECT_TRUE(LogColumns.indexesOfCountry("Fiji").empty());
+    EXPECT_EQ(LogColumns.indexesOfCountry("Japan"), std::vector<qint64>{1});
+
+    auto mark = [&](qint64 i, bool deleted) {
+        QByteArray bytes = RecordIO::Read(log, QsoRecord::Size, i);
+        WriteTextField(bytes.data(), QsoField::DeleteMark, deleted ? DeleteMarkText : QString());
+        RecordIO::Write(log, QsoRecord::Size, i, bytes);
+        const auto r = DecodeRecord<QsoRecord>(bytes.constData());
+        LogColumns.setEntry(i, deleted ? QString() : r.call, r.band, r.country, r.mode, QslCode(r.qslState));
+    };
+    const struct {
+        qint64 record;
+        bool deleted;
+        std::vector<qint64> brazil, japan;
+    } steps[] = {
+        {4, false, {4}, {1}},
+        {0, false, {0, 4}, {1}},
+        {4, true, {0}, {1}},
+        {1, true, {0}, {}},
+        {3, false, {0}, {3}},
+        {0, true, {}, {3}},
+    };
+    for (const auto &s : steps) {
+        mark(s.record, s.deleted);
+        EXPECT_EQ(LogColumns.indexesOfCountry("Brazil"), s.brazil) << s.record << s.deleted;
+        EXPECT_EQ(LogColumns.indexesOfCountry("Japan"), s.japan) << s.record << s.deleted;
+        const LogColumnLists marked = LogColumns;
+        OpenLog();
+        for (const QString country : {"Brazil", "Japan", "Fiji"})
+            EXPECT_EQ(marked.indexesOfCountry(country), LogColumns.indexesOfCountry(country).toVector())
+                << country.toStdString() << s.record << s.deleted;
+    }
+}
+
+// The logged calls that begin with a typed text, as the list under the call
+// field and the user awards ask for them: found on the first look-up after
+// an opening by reading only the calls whose first characters match, and
+// the same after appends, edits, deletions and restorations.
+TEST_F(LogFileTest, LookUpsByTheBeginningOfACallReadOnlyTheCallsThatMatch) {
+    const QString log = path("test.log");
+    QStringList calls;
+    for (int i = 0; i < 300; ++i)
+        calls << QStringLiteral("UA%1%2").arg(i % 10).arg(QString::number(i * 7919 % 4096, 36).toUpper());
+    calls << "UA3ABCDE1" << "UA3ABCDE2" << "UA3AB" << "УА3ЯЯ" << "W1AW" << "W1AW/P" << "UA3ABCDE1" << "R1" << "W";
+    std::vector<bool> deleted(size_t(calls.size()), false);
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        deleted[size_t(i)] = (i < 300 && i % 37 == 5) || calls[i] == "W1AW/P";
+        AppendRecord(log, Rec(calls[i], QslSent, deleted[size_t(i)]));
+    }
+    OpenLog();
+
+    // What the look-up must give: every live record whose call begins so, in log order.
+    auto expected = [&](const QString &prefix) {
+        std::vector<qint64> out;
+        for (qsizetype i = 0; i < LogCalls.size(); ++i)
+            if (!LogCalls[i].isEmpty() && LogCalls[i].startsWith(prefix)) out.push_back(i);
+        return out;
+    };
+    const qint64 before = LogCalls.textsCompared();
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"UA3ABCDE1"), (std::vector<qint64>{300, 306}));
+    // Two calls share the first seven characters; no other call was read.
+    EXPECT_EQ(LogCalls.textsCompared() - before, 2);
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"W1AW"), std::vector<qint64>{304}); // W1AW/P is deleted
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"УА"), std::vector<qint64>{303});
+
+    const QString prefixes[] = {"", "U", "UA", "UA3", "UA3A", "UA3AB", "UA3ABC", "UA3ABCDE", "UA3ABCDE2",
+                                "UA3ABCDE12", "W", "W1AW/", "У", "УА3ЯЯ", "#", "X", "ua3", "UA0", "R", "R1", "R1A"};
+    auto checkAll = [&](const char *when) {
+        for (const QString &p : prefixes)
+            EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(p), expected(p)) << when << " " << p.toStdString();
+    };
+    checkAll("opened");
+    WriteQsoRecord(Entry("UA3ABCDE3"));
+    WriteQsoRecord(Entry("W1AW"));
+    WriteQsoRecord(Entry("ZS6XYZ"));
+    checkAll("appended");
+    LogColumns.setEntry(301, "", "7.0 Mhz", "Japan", "CW", "Y");     // UA3ABCDE2 deleted
+    LogColumns.setEntry(305, "W1AW/P", "7.0 Mhz", "Japan", "CW", ""); // restored
+    LogColumns.setEntry(0, "UA3ABCDE9", "7.0 Mhz", "Japan", "CW", ""); // corrected
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"UA3ABCDE"), (std::vector<qint64>{0, 300, 306, 309}));
+    EXPECT_EQ(LogColumns.indexesOfCallsBeginningWith(u"W"), (std::vector<qint64>{304, 305, 308, 310}));
+    checkAll("edited");
 }

@@ -188,13 +188,28 @@ TEST_F(LogGridRecordTest, DeleteWritesOnlyTheMarkAndRestoreBringsTheExactBytesBa
 
 TEST_F(LogGridRecordTest, CallAndBandCorrectionsKeepEveryOtherField) {
     const QsoRecord original = ReadRecord<QsoRecord>(log_, 2);
-    const QsoRecord c = CorrectLogRecordCall(log_, 2, "JA 1ABC", "25", "45", "Japan", "PM95", "");
+    // The entry as the QSO window holds it after the new call's analysis;
+    // what is not the station's is not written.
+    QsoEntry station;
+    station.call = "JA 1ABC";
+    station.waz = "25";
+    station.itu = "45";
+    station.country = "Japan";
+    station.locator = "PM95";
+    station.longitude = "138,0";
+    station.latitude = "36,0";
+    station.name = "Taro";
+    station.band = "21  Mhz";
+    station.qslState = "Получено";
+    const QsoRecord c = CorrectLogRecordCall(log_, 2, station);
     QsoRecord expected = original;
     expected.call = "JA1ABC";
     expected.waz = "25";
     expected.itu = "45";
     expected.country = "Japan";
     expected.locator = "PM95";
+    expected.longitude = "138,0";
+    expected.latitude = "36,0";
     expected.regionNumber = "";
     EXPECT_EQ(EncodeRecord(c), EncodeRecord(expected));
 

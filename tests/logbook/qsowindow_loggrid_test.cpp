@@ -430,6 +430,60 @@ TEST_F(LogGridTest, DeleteAndRestore) {
     EXPECT_EQ(StatusText, "Повторное QSO");
 }
 
+// A QSO marked deleted is no contact: a country logged only there is a new
+// country, with its sound and no bars, and a deleted QSO of a worked country
+// adds no bar. Restoring and deleting again from the grid count at once.
+TEST_F(LogGridTest, ADeletedQsoMakesNoCountryWorked) {
+    writeLog(6, [](QsoRecord &r, int i) {
+        if (i == 1 || i == 4) {
+            r.call = i == 1 ? "JA1AAA" : "JA1BBB";
+            r.country = "Japan";
+            r.band = i == 1 ? "14  Mhz" : "7.0 Mhz";
+            r.qslState = QslReceived;
+            r.deleteMark = i == 4 ? DeleteMarkText : QString();
+        }
+        if (i == 2) {
+            r.call = "PY1AAA";
+            r.country = "Brazil";
+            r.deleteMark = DeleteMarkText;
+        }
+    });
+    Nastroy->Newworld->setChecked(true);
+    Nastroy->Edit16->setText(path("new.wav"));
+    form1->D_QSO1->setChecked(true);
+    form1->D_QSO2->setChecked(true);
+    showWindow();
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    const std::vector<Bar> japanBars{{"14", 1, red}}, brazilBars{{"14", 1, red}};
+
+    analyse("JA2XYZ");
+    EXPECT_EQ(StatusText, "С этой станцией первое QSO");
+    EXPECT_EQ(form1->chart.Series(3), japanBars); // not the deleted 7 MHz one
+    EXPECT_EQ(form1->chart.Series(2), (std::vector<Bar>{{"14", 1, blue}}));
+
+    const struct {
+        void (Tform1::*action)();
+        const char *status;
+        int sounds;
+        std::vector<Bar> bars;
+    } steps[] = {
+        {nullptr, "Новая страна", 1, {}},
+        {&Tform1::N22Click, "С этой станцией первое QSO", 1, brazilBars}, // restored
+        {&Tform1::N1Click, "Новая страна", 2, {}},                        // deleted again
+    };
+    for (const auto &step : steps) {
+        if (step.action) {
+            selectQso("3");
+            (form1->*step.action)();
+        }
+        analyse("PY2XYZ");
+        EXPECT_EQ(StatusText, step.status);
+        EXPECT_EQ(test::Sound().count("new.wav"), step.sounds) << step.status;
+        EXPECT_EQ(form1->chart.Series(3), step.bars) << step.status;
+        analyse("JA2XYZ");
+    }
+}
+
 TEST_F(LogGridTest, TheEditingKeysFollowTheRowTheyArePressedOn) {
     writeLog(20);
     showWindow();
@@ -497,12 +551,45 @@ TEST_F(LogGridTest, CallAndBandCorrections) {
     EXPECT_EQ(r.call, "JA1ABC");
     EXPECT_EQ(r.country, "Japan");
     EXPECT_EQ(r.waz, "25");
-    EXPECT_EQ(r.latitude, "55,75"); // the coordinates keep their stored values
+    EXPECT_EQ(r.latitude, "36,0"); // the map plots the new station, not the old one
+    EXPECT_EQ(r.longitude, "138,0");
     EXPECT_EQ(r.band, "7.0 Mhz");
     EXPECT_EQ(grid()->cell(1, row), "JA1ABC");
     EXPECT_EQ(LogCalls[2], "JA1ABC");
     EXPECT_EQ(form1->call->text(), "");
     EXPECT_EQ(focused(), form1->call);
+}
+
+// A call corrected by Enter in the grid's call column and the same call
+// given in an edit (Ctrl+R) store one station: call, zones, country,
+// locator, coordinates and region alike.
+TEST_F(LogGridTest, ACallCorrectedInTheGridStoresTheStationAnEditStores) {
+    for (const char *newCall : {"JA1ABC", "UA9XYZ", "RA1AAA"}) {
+        writeLog(5);
+        showWindow();
+        selectQso("4");
+        form1->N2Click();
+        form1->call->setText(QString::fromLatin1(newCall));
+        form1->FlushPendingAnalysis();
+        answer(MbYes);
+        form1->N34Click();
+
+        analyse(QString::fromLatin1(newCall));
+        selectQso("3");
+        grid()->setFocus();
+        grid()->setCurrentIndex(grid()->model().index(grid()->row(), 1));
+        answer(MbYes);
+        key(grid(), Qt::Key_Return);
+
+        const QsoRecord corrected = ReadRecord<QsoRecord>(path("test.log"), 2);
+        const QsoRecord edited = ReadRecord<QsoRecord>(path("test.log"), 3);
+        EXPECT_EQ(corrected.call, newCall);
+        for (int f = 0; f < QsoFieldCount; ++f)
+            if (StationFields().test(size_t(f)))
+                EXPECT_EQ(FieldText(corrected, f), FieldText(edited, f)) << newCall << " field " << f;
+        EXPECT_NE(corrected.latitude + corrected.longitude, "55,7537,62") << newCall;
+        EXPECT_EQ(corrected.name, "Name3"); // not the station's: kept
+    }
 }
 
 TEST_F(LogGridTest, ColumnsHiddenShownAndKeptAcrossARestart) {

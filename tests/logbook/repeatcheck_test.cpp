@@ -18,26 +18,29 @@ TEST(RepeatScan, CountsTheCountryPerBandAndFindsTheCall) {
     add("UA3QQQ", "14  Mhz", "European Russia", "Y");
     add("UA3ABC", "7.0 Mhz", "European Russia", "");
     add("UA3ZZZ", "14 Mhz", "European Russia", "N"); // one blank: no band
-    add("", "14  Mhz", "European Russia", "П");      // a deleted record still counts for the country
+    add("", "14  Mhz", "European Russia", "П");      // marked deleted: no contact, counted nowhere
     add("JA1ABC", "14  Mhz", "Japan", "N");
+    add("", "7.0 Mhz", "Brazil", "N");               // the only Brazil, marked deleted
     ClearBandCounters();
     const auto r = ScanLogColumns(cols, "European Russia", "UA3ABC");
     EXPECT_TRUE(r.countryWorked);
     EXPECT_EQ(r.repeats, (std::vector<qint64>{1, 3}));
-    EXPECT_EQ(CountryWorkedPerBand[5], 4);
-    EXPECT_EQ(CountryConfirmedPerBand[5], 3);
+    EXPECT_EQ(CountryWorkedPerBand[5], 3);
+    EXPECT_EQ(CountryConfirmedPerBand[5], 2);
     EXPECT_EQ(CountrySentPerBand[5], 1);
     EXPECT_EQ(CountryWorkedPerBand[3], 1);
     EXPECT_EQ(CountryConfirmedPerBand[3], 0);
     int total = 0;
     for (int v : CountryWorkedPerBand) total += v;
-    EXPECT_EQ(total, 5);
+    EXPECT_EQ(total, 4);
 
-    ClearBandCounters();
-    const auto none = ScanLogColumns(cols, "Brazil", "PY1AA");
-    EXPECT_FALSE(none.countryWorked);
-    EXPECT_TRUE(none.repeats.empty());
-    EXPECT_EQ(CountryWorkedPerBand[5], 0);
+    for (const char *country : {"Brazil", "Fiji"}) {
+        ClearBandCounters();
+        const auto none = ScanLogColumns(cols, QString::fromLatin1(country), "PY1AA");
+        EXPECT_FALSE(none.countryWorked) << country;
+        EXPECT_TRUE(none.repeats.empty());
+        EXPECT_EQ(CountryWorkedPerBand[3], 0) << country;
+    }
 }
 
 TEST(DefaultQslState, RulesInOrderTheLaterDeciding) {

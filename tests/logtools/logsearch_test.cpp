@@ -215,17 +215,18 @@ TEST_F(SearchLogTest, AnEditPatchesOnlyItsField) {
 
 TEST_F(SearchLogTest, LogColumnsFollowAnEdit) {
     OpenLog();
-    ASSERT_EQ(LogColumns.indexesOfCountry("Germany"), (std::vector<qint64>{1, 4, 6}));
+    ASSERT_EQ(LogColumns.indexesOfCountry("Germany"), (std::vector<qint64>{1, 4})); // 6 is marked deleted
     QsoRecord stored;
     ASSERT_EQ(EditLoggedField(log_, 1, 14, "France", &stored), CellEditResult::Written);
     UpdateLogColumnsEntry(1, stored);
-    EXPECT_EQ(LogColumns.indexesOfCountry("Germany"), (std::vector<qint64>{4, 6}));
+    EXPECT_EQ(LogColumns.indexesOfCountry("Germany"), (std::vector<qint64>{4}));
     EXPECT_EQ(LogColumns.indexesOfCountry("France"), (std::vector<qint64>{1, 5}));
     // The deleted record keeps its empty call.
     ASSERT_EQ(EditLoggedField(log_, 6, 14, "Spain", &stored), CellEditResult::Written);
     UpdateLogColumnsEntry(6, stored);
     EXPECT_EQ(LogCalls[6], "");
     EXPECT_EQ(LogCountries[6], "Spain");
+    EXPECT_TRUE(LogColumns.indexesOfCountry("Spain").empty());
 }
 
 TEST_F(SearchLogTest, SaveAsNames) {
