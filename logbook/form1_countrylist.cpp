@@ -27,17 +27,25 @@ constexpr int KeyEnter = 13;
 // The rows the list shows at least, in every look.
 constexpr int CountryListRows = 10;
 
-// Calls back whenever the watched widget is shown.
-class OnShow : public QObject {
+// Places a panel that lies over its window when it is shown, and again
+// whenever the window changes size while it is shown.
+class OverlayPlacer : public QObject {
 public:
-    OnShow(QWidget *w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Show) f_();
+    OverlayPlacer(QWidget *panel, std::function<void()> place) : QObject(panel), panel_(panel), place_(std::move(place)) {
+        panel->installEventFilter(this);
+        panel->window()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == panel_ && e->type() == QEvent::Show) place_();
+        // After the window's layout has followed the new size.
+        if (o == panel_->window() && e->type() == QEvent::Resize && panel_->isVisible())
+            QMetaObject::invokeMethod(this, [this] { if (panel_->isVisible()) place_(); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    std::function<void()> f_;
+    QWidget *panel_;
+    std::function<void()> place_;
 };
 } // namespace
 
@@ -68,7 +76,7 @@ void Tform1::buildCountryPanel() {
 
     // Not in the window's layout: the lists and charts of a shaped look are
     // too low for it, so it lies over them and the log grid.
-    new OnShow(Panel5, [this] { placeCountryPanel(); });
+    new OverlayPlacer(Panel5, [this] { placeCountryPanel(); });
 
     connect(mpf, &QLineEdit::textChanged, this, &Tform1::mpfChange);
     connect(mdxcc, &QLineEdit::textChanged, this, &Tform1::mdxccChange);

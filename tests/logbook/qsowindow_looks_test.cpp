@@ -141,6 +141,16 @@ TEST_F(QsoLooksTest, TheCompactVariantTakesEffectAtTheNextActivation) {
     EXPECT_FALSE(outline().contains(QPoint(604, 200)));
     EXPECT_FALSE(outline().contains(QPoint(300, 423)));
     EXPECT_EQ(form1->Image2->stripWidth(), 600);
+    // The window is laid out inside the outline, not cut by it.
+    QApplication::processEvents();
+    EXPECT_EQ(form1->size(), QSize(600, 401));
+    // Off again, the next activation gives the look back.
+    Nastroy->Notb->setChecked(false);
+    activateFrom(Nastroy);
+    QApplication::processEvents();
+    EXPECT_TRUE(outline().contains(QPoint(700, 500)));
+    EXPECT_EQ(form1->size(), QsoWindowDesignSize);
+    EXPECT_EQ(form1->str11->height(), 10 * form1->str11->rowHeight(0) + 2);
 }
 
 TEST_F(QsoLooksTest, EachActivationSetsUpTheGridsTimersAndFields) {
