@@ -3,15 +3,19 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zelmor {
 
 TitleLayout ChooseTitleLayout(QSizeF chart, const std::vector<qreal> &pointSizes,
                               const std::function<QSizeF(qreal)> &block) {
-    const qreal g = TitleGap;
+    const int g = TitleGap;
     TitleLayout last;
     for (qreal size : pointSizes) {
         const QSizeF b = block(size);
@@ -66,7 +70,7 @@ bool ChartTitle::eventFilter(QObject *o, QEvent *e) {
 
 void ChartTitle::place(QSizeF size) {
     QChart *c = view_->chart();
-    const qreal g = TitleGap;
+    const int g = TitleGap;
     if (items_.empty()) {
         layout_ = {};
         c->setMargins(QMargins(g, g, g, g));
@@ -84,9 +88,10 @@ void ChartTitle::place(QSizeF size) {
         }
         return b;
     };
-    std::vector<qreal> sizes;
-    for (qreal s = font_.pointSizeF(); s >= 7; s -= 1) sizes.push_back(s);
-    if (sizes.empty()) sizes.push_back(font_.pointSizeF());
+    // From the chart's own size down to the smallest that still reads.
+    const qreal base = QFontInfo(font_).pointSizeF();
+    std::vector<qreal> sizes{base};
+    for (qreal s = std::floor(base) - 1; s >= 7; s -= 1) sizes.push_back(s);
     layout_ = ChooseTitleLayout(size, sizes, blockAt);
     blockAt(layout_.pointSize);
 
@@ -94,7 +99,7 @@ void ChartTitle::place(QSizeF size) {
     // them at the left edge, centred in height.
     QPointF at;
     if (layout_.place == TitleLayout::Above) {
-        at = QPointF(std::max(g, (size.width() - layout_.block.width()) / 2), g);
+        at = QPointF(std::max(qreal(g), (size.width() - layout_.block.width()) / 2), g);
         c->setMargins(QMargins(g, int(std::ceil(2 * g + layout_.block.height())), g, g));
     } else {
         at = QPointF(g, std::max(0.0, (size.height() - layout_.block.height()) / 2));

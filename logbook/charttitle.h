@@ -29,7 +29,7 @@ struct TitleLayout {
 // Room the bars need with their axes and labels, and the gap around the
 // lines.
 inline constexpr QSizeF TitleMinPlot{160, 52};
-inline constexpr qreal TitleGap = 6;
+inline constexpr int TitleGap = 6;
 
 // The first of the sizes (largest first) at which the lines fit above the
 // bars, else beside them, in a chart of `chart` size; `block` measures the

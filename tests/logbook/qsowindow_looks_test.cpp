@@ -268,7 +268,7 @@ TEST_F(QsoLooksTest, TheFieldsOfAFixedFormShowTheirValuesWhole) {
     }
 }
 
-TEST_F(QsoLooksTest, TheAnalysisLinesStayWholeBesideTheBarsInEachLook) {
+TEST_F(QsoLooksTest, EveryAnalysisLineIsWholeInTheChartBesideItsBarsInEachLook) {
     // Asiatic Russia worked before on two bands: the call below has its bars
     // and every line of its bearing.
     std::vector<QsoRecord> log;
