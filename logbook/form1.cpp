@@ -2,6 +2,7 @@
 
 #include "common/bands.h"
 #include "common/text.h"
+#include "logbook/charttitle.h"
 #include "logbook/cwhooks.h"
 #include "logbook/logfile.h"
 #include "logbook/loggrid.h"
@@ -29,11 +30,14 @@
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringListModel>
+#include <QStyle>
 #include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelmor {
@@ -54,6 +58,47 @@ QListWidget *PickList(QWidget *parent, const char *name, const QStringList &item
     l->addItems(items);
     l->hide();
     return l;
+}
+
+// A column of the layout that takes room only while one of its widgets is
+// shown.
+class ColumnStretch : public QObject {
+public:
+    ColumnStretch(QBoxLayout *box, int index, int stretch, std::initializer_list<QWidget *> widgets)
+        : QObject(box), box_(box), index_(index), stretch_(stretch) {
+        for (QWidget *w : widgets) {
+            widgets_.emplace_back(w);
+            w->installEventFilter(this);
+        }
+        update();
+    }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) update();
+        return false;
+    }
+
+private:
+    void update() {
+        // The window's end destroys the widgets one by one.
+        const bool shown =
+            std::any_of(widgets_.begin(), widgets_.end(), [](const QPointer<QWidget> &w) { return w && !w->isHidden(); });
+        box_->setStretch(index_, shown ? stretch_ : 0);
+    }
+    QBoxLayout *box_;
+    int index_, stretch_;
+    std::vector<QPointer<QWidget>> widgets_;
+};
+
+constexpr qreal ChartLabelPointSize = 7;
+
+// Whole counts up to the axis's "top", with no more labels than the bars'
+// height has room for (a low chart's labels would be cut to "...").
+void SetCountTicks(QValueAxis *y, qreal plotHeight) {
+    const double top = y->property("top").toDouble();
+    const int intervals = std::clamp(int(plotHeight / 18), 1, 5);
+    const double step = std::max(1.0, std::ceil(top / intervals));
+    y->setRange(0, std::ceil(top / step) * step);
+    y->setTickInterval(step);
 }
 
 // A caption above a field.
@@ -93,6 +138,26 @@ Tform1::Tform1(QWidget *parent) : QWidget(parent, Qt::Window) {
     pIOTA = Field(this, "pIOTA", 60);
     pFreq = Field(this, "pFreq", 90);
     qthl = Field(this, "qthl", 70);
+    // Fields of a fixed form are never narrower than their widest value:
+    // a narrow look (the compact one) narrows the free-text fields instead.
+    auto fitWidest = [](QLineEdit *e, const QStringList &samples) {
+        int widest = 0;
+        for (const QString &t : samples) widest = std::max(widest, e->fontMetrics().horizontalAdvance(t));
+        const QMargins m = e->textMargins();
+        // The line edit's frame and its own inner margins.
+        e->setMinimumWidth(widest + m.left() + m.right() + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6);
+    };
+    QStringList bandTexts;
+    for (const QString &b : LogBandNames) bandTexts << b;
+    fitWidest(cb1, bandTexts);
+    fitWidest(cb2, ModeList);
+    fitWidest(data2, {QStringLiteral("00.00.0000")});
+    fitWidest(tim, {QStringLiteral("00:00")});
+    fitWidest(rst, {RstReceivedPlaceholder, QStringLiteral("599")});
+    fitWidest(rsts, {RstSentPlaceholder, QStringLiteral("599")});
+    fitWidest(ochk, {PointsPlaceholder});
+    fitWidest(qthl, {QStringLiteral("OO00OO")});
+    fitWidest(pIOTA, {QStringLiteral("OC-000")});
     rst->setText(RstReceivedPlaceholder);
     rsts->setText(RstSentPlaceholder);
     ochk->setText(PointsPlaceholder);
@@ -171,6 +236,11 @@ Tform1::Tform1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setMinimumHeight(60);
     Chart1->chart()->legend()->hide();
+    Chart1Title = new ChartTitle(Chart1);
+    connect(Chart1->chart(), &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+        for (QAbstractAxis *a : Chart1->chart()->axes(Qt::Vertical))
+            if (auto *y = qobject_cast<QValueAxis *>(a)) SetCountTicks(y, plot.height());
+    });
     Chart2 = new QChartView(new QChart, this);
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->setMinimumWidth(60);
@@ -276,21 +346,24 @@ Tform1::Tform1(QWidget *parent) : QWidget(parent, Qt::Window) {
     charts->addLayout(rigChart);
     auto *right = new QVBoxLayout;
     right->addWidget(strp, 3); // the earlier QSOs come first
-    right->addWidget(Panel5, 1);
     right->addWidget(Memo2, 1);
     // The lists that come and go while a QSO is entered share the space
     // there is: showing one never makes the window taller (a shaped look's
     // outline would cut off the log grid below).
-    for (QWidget *w : std::initializer_list<QWidget *>{pname, pqth, memlist, Memo1, strp, Panel5, strw, Memo2}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{pname, pqth, memlist, Memo1, strp, strw, Memo2}) {
         QSizePolicy p = w->sizePolicy();
         p.setVerticalPolicy(QSizePolicy::Ignored);
         w->setSizePolicy(p);
     }
     auto *middle = new QHBoxLayout(Panel40);
     middle->setContentsMargins(2, 2, 2, 2);
-    middle->addLayout(lists, 1);
-    middle->addLayout(charts, 3);
-    middle->addLayout(right, 2);
+    middle->addLayout(lists);
+    middle->addLayout(charts, 5);
+    middle->addLayout(right);
+    // The chart has the room of the columns while none of their lists shows:
+    // the analysis lines need its width in the low shaped looks.
+    new ColumnStretch(middle, 0, 1, {pname, pqth, memlist, Memo1, Panel4});
+    new ColumnStretch(middle, 2, 2, {strp, Memo2});
 
     auto *upper = new QVBoxLayout(Panel13);
     upper->setContentsMargins(0, 0, 0, 0);
@@ -403,10 +476,7 @@ void Tform1::renderChart() {
         c->removeAxis(a);
         delete a;
     }
-    // The title keeps its runs of blanks, as the texts are written with them.
-    QStringList lines;
-    for (const QString &l : chart.title) lines << l.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
-    c->setTitle(lines.join(QStringLiteral("<br>")));
+    Chart1Title->setLines(chart.title);
     // One category per label, in the order the bars came.
     // ("All" and "All " name one category.)
     QStringList categories;
@@ -435,14 +505,20 @@ void Tform1::renderChart() {
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
-    const double step = std::max(1.0, std::ceil(top / 5));
-    y->setRange(0, std::ceil(top / step) * step);
     y->setTickType(QValueAxis::TicksDynamic);
     y->setTickAnchor(0);
-    y->setTickInterval(step);
     y->setLabelFormat(QStringLiteral("%d"));
+    y->setProperty("top", top);
+    SetCountTicks(y, c->plotArea().height());
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    // Small type (after the chart's theme gave its own): the labels of a
+    // low, narrow chart are cut to "..." otherwise.
+    for (QAbstractAxis *a : {static_cast<QAbstractAxis *>(x), static_cast<QAbstractAxis *>(y)}) {
+        QFont small = a->labelsFont();
+        small.setPointSizeF(ChartLabelPointSize);
+        a->setLabelsFont(small);
+    }
 }
 
 } // namespace zelmor

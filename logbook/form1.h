@@ -40,6 +40,8 @@ class QToolButton;
 
 namespace zelmor {
 
+class ChartTitle;
+
 // One text per station drawn on the map: "x,y,call,country".
 extern QStringList MapPointList;
 // Hooks filled by later windows: the map's drawing of a point, the country
@@ -153,6 +155,7 @@ public:
     QChartView *Chart1;
     QChartView *Chart2;    // the transceiver's band chart
     BarChartModel chart;   // what Chart1 shows
+    ChartTitle *Chart1Title; // Chart1's title lines, placed where the look has room
     QMenu *PopupMenu2;     // the window's context menu
     QAction *N48;          // its transceiver submenu, enabled while the link is on
     // The editing submenu and the grid's column settings.
@@ -401,6 +404,8 @@ protected:
 
 private:
     void buildCountryPanel();
+    // The country list over the lists, charts and log grid, in every look.
+    void placeCountryPanel();
     // A country taken by hand into the station values: the region of the
     // analysed country stays with it, any other country has none.
     void takeCountry(const CountryRecord &r);
@@ -441,6 +446,9 @@ private:
     void applyContentMargins();
     void fitShapedLook();
     void setLookFrames(bool windowsLook);
+    void setCompact(bool on);
+    void placeClassicFrame();
+    bool compact_ = false;
     // The texts an edit changes, as they were before the first recall.
     struct PreRecallTexts {
         QString band, mode, rstReceived, rstSent, points, date, time, qslField, qslState, via, iota, frequency;

@@ -11,22 +11,49 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zelmor {
 
 namespace {
 constexpr int KeyEnter = 13;
+// The rows the list shows at least, in every look.
+constexpr int CountryListRows = 10;
+
+// Places a panel that lies over its window when it is shown, and again
+// whenever the window changes size while it is shown.
+class OverlayPlacer : public QObject {
+public:
+    OverlayPlacer(QWidget *panel, std::function<void()> place) : QObject(panel), panel_(panel), place_(std::move(place)) {
+        panel->installEventFilter(this);
+        panel->window()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o == panel_ && e->type() == QEvent::Show) place_();
+        // After the window's layout has followed the new size.
+        if (o == panel_->window() && e->type() == QEvent::Resize && panel_->isVisible())
+            QMetaObject::invokeMethod(this, [this] { if (panel_->isVisible()) place_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget *panel_;
+    std::function<void()> place_;
+};
 } // namespace
 
 void Tform1::buildCountryPanel() {
     Panel5 = new QFrame(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Panel5->setFrameShape(QFrame::Panel);
+    Panel5->setAutoFillBackground(true);
     Panel5->hide();
     mpf = new QLineEdit(Panel5);
     mpf->setObjectName(QStringLiteral("mpf"));
@@ -47,11 +74,35 @@ void Tform1::buildCountryPanel() {
     v->addLayout(searches);
     v->addWidget(strw, 1);
 
+    // Not in the window's layout: the lists and charts of a shaped look are
+    // too low for it, so it lies over them and the log grid.
+    new OverlayPlacer(Panel5, [this] { placeCountryPanel(); });
+
     connect(mpf, &QLineEdit::textChanged, this, &Tform1::mpfChange);
     connect(mdxcc, &QLineEdit::textChanged, this, &Tform1::mdxccChange);
     connect(strw->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &now) {
         if (now.isValid()) strwSelectCell(now.row());
     });
+}
+
+void Tform1::placeCountryPanel() {
+    auto *v = qobject_cast<QVBoxLayout *>(Panel5->layout());
+    const QMargins m = v->contentsMargins();
+    const int frame = 2 * (Panel5->frameWidth() + strw->frameWidth());
+    const int searchHeight = v->itemAt(0)->sizeHint().height();
+    const int chrome = m.top() + m.bottom() + v->spacing() + searchHeight + frame;
+    const int rowHeight = strw->verticalHeader()->defaultSectionSize();
+    const int width = m.left() + m.right() + frame + strw->colWidth(0) + strw->colWidth(1) +
+                      strw->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, strw);
+    // From the top of the lists and charts down to the log grid's last row,
+    // and higher up where the look leaves less than the rows need.
+    const QRect lists(Panel40->mapTo(this, QPoint(0, 0)), Panel40->size());
+    const int bottom = str11->mapTo(this, QPoint(0, str11->height())).y();
+    const int least = chrome + CountryListRows * rowHeight;
+    const int top = std::max(0, std::min(lists.top(), bottom - least));
+    const int height = std::max(least, bottom - top);
+    Panel5->setGeometry(lists.right() + 1 - width, top, width, height);
+    Panel5->raise();
 }
 
 void Tform1::selectCountryRow(int row) {

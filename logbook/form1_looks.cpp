@@ -16,6 +16,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +49,11 @@ QRegion AvangardRegion() {
 
 QRegion ClassicRegion() { return RectRegion(6, 25, 735, 554); }
 QRegion CompactRegion() { return RectRegion(4, 23, 604, 423); }
+// The compact window ends where its outline does.
+const QSize CompactWindowSize{600, 401};
+// The log grid's rows in view in the compact variant: the header and the
+// four newest records; the others scroll into view.
+constexpr int CompactGridRows = 5;
 
 QFrame *Frame(QWidget *parent, const char *name) {
     auto *f = new QFrame(parent);
@@ -125,10 +132,15 @@ void Tform1::applyContentMargins() {
     auto *root = qobject_cast<QVBoxLayout *>(layout());
     if (!root) return;
     // The shaped looks keep every control inside the outline.
-    switch (look_) {
-    case QsoLook::Avangard: root->setContentsMargins(50, 32, 35, 84); break;
-    case QsoLook::Classic: root->setContentsMargins(6, 6, 42, 72); break;
-    default: root->setContentsMargins(6, 6, 6, 6); break;
+    if (compact_) {
+        // The compact outline leaves out the client area's first row.
+        root->setContentsMargins(2, 3, 2, 2);
+    } else {
+        switch (look_) {
+        case QsoLook::Avangard: root->setContentsMargins(50, 32, 35, 84); break;
+        case QsoLook::Classic: root->setContentsMargins(6, 6, 42, 72); break;
+        default: root->setContentsMargins(6, 6, 6, 6); break;
+        }
     }
     fitShapedLook();
 }
@@ -137,13 +149,43 @@ void Tform1::fitShapedLook() {
     // The outline is cut for the design size, and a frameless window is not
     // resized by the operator: it takes that size again whenever a control
     // grew it (a taller window puts the log grid's last rows below the
-    // outline).
+    // outline). The compact variant is as large as its outline, in any look.
     // A hidden window keeps the size it was given (the loader places it
     // before it is shown); it is laid out and fitted when shown.
-    if (look_ != QsoLook::Avangard && look_ != QsoLook::Classic) return;
+    if (!compact_ && look_ != QsoLook::Avangard && look_ != QsoLook::Classic) return;
     if (!isVisible()) return;
     layout()->activate();
-    if (size() != QsoWindowDesignSize) resize(QsoWindowDesignSize);
+    const QSize target = compact_ ? CompactWindowSize : QsoWindowDesignSize;
+    if (size() != target) resize(target);
+}
+
+void Tform1::setCompact(bool on) {
+    compact_ = on;
+    // Fewer rows of the log grid in view; its paging arrows and scroll bar
+    // stay beside them, the slider's track is longer than the rows.
+    const int rows = on ? CompactGridRows : LogGridRecordRows + 1;
+    const int rowHeight = str11->verticalHeader()->defaultSectionSize();
+    str11->setFixedHeight(rows * rowHeight + 2);
+    fbar->setFixedHeight(rows * rowHeight);
+    sliderTrack_->setVisible(!on);
+    // Every entry field in the compact width.
+    if (auto *fields = qobject_cast<QGridLayout *>(Panel9->layout())) fields->setHorizontalSpacing(on ? 3 : -1);
+    Image34->setVisible(!on && look_ != QsoLook::Windows);
+    if (!on) {
+        // The look's own outline again, and its size.
+        if (look_ == QsoLook::Avangard) SetWindowShape(this, AvangardRegion());
+        else if (look_ == QsoLook::Classic) SetWindowShape(this, ClassicRegion());
+        else clearMask();
+        if (isVisible()) resize(QsoWindowDesignSize);
+    }
+    applyContentMargins();
+    if (look_ == QsoLook::Windows) setLookFrames(true);
+    if (look_ == QsoLook::Classic) placeClassicFrame();
+}
+
+void Tform1::placeClassicFrame() {
+    const QRect inside = ClientRegion(compact_ ? CompactRegion() : ClassicRegion()).boundingRect();
+    Shape1->setGeometry(inside.adjusted(1, 1, -1, -1));
 }
 
 void Tform1::setLookFrames(bool windowsLook) {
@@ -156,8 +198,10 @@ void Tform1::setLookFrames(bool windowsLook) {
     Shape2->setVisible(windowsLook);
     Shape3->setVisible(windowsLook);
     if (windowsLook) {
-        Shape2->setGeometry(4, 20, width() - 8, Panel35->height() + 4);
-        Shape3->setGeometry(0, 0, width(), 65);
+        // Within the compact outline when there is one.
+        const QRect area = compact_ ? ClientRegion(CompactRegion()).boundingRect() : rect();
+        Shape2->setGeometry(area.left() + 4, area.top() + 20, area.width() - 8, Panel35->height() + 4);
+        Shape3->setGeometry(area.left(), area.top(), area.width(), 65);
         Shape2->raise();
         Shape3->raise();
     }
@@ -179,8 +223,7 @@ void Tform1::ApplyClassicLayout() {
     SetWindowShape(this, ClassicRegion());
     lightCaptions(this);
     applyContentMargins();
-    const QRect inside = ClientRegion(ClassicRegion()).boundingRect();
-    Shape1->setGeometry(inside.adjusted(1, 1, -1, -1));
+    placeClassicFrame();
     Shape1->show();
     Shape1->raise();
     SetPointSize(vfob, 28);
@@ -270,8 +313,10 @@ void Tform1::FormActivate() {
     // 8.
     call->setCursorPosition(0);
     call->setFocus();
-    // 9. The compact variant.
-    if (Nastroy && Nastroy->Notb->isChecked()) {
+    // 9. The compact variant, laid out inside its outline.
+    const bool compact = Nastroy && Nastroy->Notb->isChecked();
+    if (compact != compact_) setCompact(compact);
+    if (compact) {
         SetWindowMask(this, CompactRegion());
         Image2->paintStrip(600);
     }

@@ -254,7 +254,8 @@ void LogFileEffect() {
     LogFileName = LoadSetting(SettingId::LogFile).text;
     if (LogFileName.isEmpty() || !QFileInfo(DataPath(LogFileName)).isFile()) {
         // The fallback is kept; the operator learns why his log is not there.
-        const QString fallback = QStringLiteral("test.log");
+        // Named by its full path, as every later start names it.
+        const QString fallback = DataPath(QStringLiteral("test.log"));
         const bool same =
             QFileInfo(DataPath(LogFileName)).absoluteFilePath() == QFileInfo(DataPath(fallback)).absoluteFilePath();
         if (!LogFileName.isEmpty() && !same) {

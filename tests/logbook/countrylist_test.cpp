@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFrame>
+#include <QScrollBar>
 
 using namespace zelmor;
 using test::QsoWindowTest;
@@ -119,6 +120,34 @@ TEST_F(CountryListTest, ShiftF6OpensTheListAtTheCallsPrefixAndClosesIt) {
     form1->Image19->release();
     EXPECT_EQ(DxCountry, "Fed. Rep. of Germany");
     EXPECT_TRUE(form1->Panel5->isHidden());
+}
+
+TEST_F(CountryListTest, TheListShowsTenRowsAndTakesTheChoiceInEveryLook) {
+    useShippedTable();
+    for (const Look &look : EveryLook) {
+        SCOPED_TRACE(std::string(look.text) + (look.compact ? " compact" : ""));
+        showInLook(look);
+        analyse("JA1ABC");
+        key(form1->call, Qt::Key_F6, Qt::ShiftModifier);
+        ASSERT_TRUE(form1->Panel5->isVisible());
+        QApplication::processEvents();
+        // Ten whole rows at least, both columns, the rest a scroll away.
+        TStringGrid *list = form1->strw;
+        EXPECT_GE(list->viewport()->height(), 10 * list->rowHeight(0));
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        // Inside the window's outline and over whatever lies there.
+        const QRect place(form1->Panel5->mapTo(form1, QPoint(0, 0)), form1->Panel5->size());
+        EXPECT_TRUE((QRegion(place) - visibleArea()).isEmpty());
+        QWidget *top = form1->childAt(list->mapTo(form1, list->viewport()->geometry().center()));
+        EXPECT_TRUE(top && (top == form1->Panel5 || form1->Panel5->isAncestorOf(top)));
+        // The operator's choice: a country typed, Enter in the list.
+        type(form1->mdxcc, "Belarus");
+        key(list, Qt::Key_Return);
+        EXPECT_EQ(DxCountry, "Belarus");
+        EXPECT_TRUE(form1->Panel5->isHidden());
+        EXPECT_EQ(focused(), form1->call);
+    }
 }
 
 TEST_F(CountryListTest, TheRegionStaysOnlyWithItsOwnCountry) {

@@ -10,11 +10,13 @@
 #include "logbook/qsostate.h"
 #include "logbook/reference.h"
 #include "logbook/repeatcheck.h"
+#include "logbook/settingscatalogue.h"
 #include "logbook/startup.h"
 #include "logbook/stationprofile.h"
 #include "platform/keyboardlayout.h"
 #include "station/gmtf.h"
 #include "station/nastroy.h"
+#include "station/settingsloader.h"
 #include "tests/logbook/records.h"
 #include "tests/testsupport.h"
 
@@ -123,6 +125,32 @@ protected:
         form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form1, 30000));
     }
+    // Every look the stored text selects (the last, no look at all), each
+    // also with the compact variant over it.
+    struct Look {
+        const char *text;
+        bool compact;
+    };
+    static constexpr Look EveryLook[] = {{"Авангард", false}, {"Классический", false}, {"Windows", false},
+                                         {"", false},         {"Авангард", true},      {"Классический", true},
+                                         {"Windows", true},   {"", true}};
+    // The windows made anew in a look and the QSO window shown, with the
+    // country list and the log loaded and the own station of SetUp.
+    void showInLook(const Look &look) {
+        DestroyAllWindows();
+        CreateAllWindows();
+        glawnf->Timer6->stop();
+        ASSERT_TRUE(WriteSetting(SettingId::Look, QString::fromUtf8(look.text)));
+        ASSERT_TRUE(WriteSetting(SettingId::Compact, look.compact));
+        LoadSettings();
+        ASSERT_TRUE(LoadCountryTable(&form1->strw->model()));
+        OpenLog();
+        StationProfile.latitude = "59,93";
+        StationProfile.longitude = "30,31";
+        showWindow();
+    }
+    // The part of the window on the screen.
+    static QRegion visibleArea() { return form1->mask().isEmpty() ? QRegion(form1->rect()) : form1->mask(); }
     std::vector<QsoRecord> logRecords() const { return ReadAllRecords<QsoRecord>(path("test.log")); }
 };
 

@@ -2,6 +2,7 @@
 // variant, and the work of each activation, offscreen.
 #include "tests/logbook/qsowindow_fixture.h"
 
+#include "logbook/charttitle.h"
 #include "logbook/settingscatalogue.h"
 #include "logbook/settingsstore.h"
 #include "platform/activation.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace zelmor;
@@ -139,6 +141,16 @@ TEST_F(QsoLooksTest, TheCompactVariantTakesEffectAtTheNextActivation) {
     EXPECT_FALSE(outline().contains(QPoint(604, 200)));
     EXPECT_FALSE(outline().contains(QPoint(300, 423)));
     EXPECT_EQ(form1->Image2->stripWidth(), 600);
+    // The window is laid out inside the outline, not cut by it.
+    QApplication::processEvents();
+    EXPECT_EQ(form1->size(), QSize(600, 401));
+    // Off again, the next activation gives the look back.
+    Nastroy->Notb->setChecked(false);
+    activateFrom(Nastroy);
+    QApplication::processEvents();
+    EXPECT_TRUE(outline().contains(QPoint(700, 500)));
+    EXPECT_EQ(form1->size(), QsoWindowDesignSize);
+    EXPECT_EQ(form1->str11->height(), 10 * form1->str11->rowHeight(0) + 2);
 }
 
 TEST_F(QsoLooksTest, EachActivationSetsUpTheGridsTimersAndFields) {
@@ -198,33 +210,106 @@ TEST_F(QsoLooksTest, ABoxOfTheDialogsSeamClosingRunsNoActivation) {
     EXPECT_EQ(form1->cqsl->text(), "Отправить");
 }
 
-TEST_F(QsoLooksTest, EveryControlOfAShapedLookLiesInsideItsOutline) {
-    // Shown, the controls take their styled sizes; the window keeps the
+TEST_F(QsoLooksTest, EveryControlOfEachLookLiesInsideItsOutline) {
+    // Shown, the controls take their styled sizes; a shaped window keeps the
     // size its outline is cut for, so no row of the log grid falls outside.
-    for (const char *text : {"Авангард", "Классический"}) {
-        SCOPED_TRACE(text);
-        DestroyAllWindows();
-        CreateAllWindows();
-        loadLook(QString::fromUtf8(text));
-        showWindow();
+    for (const Look &look : EveryLook) {
+        SCOPED_TRACE(std::string(look.text) + (look.compact ? " compact" : ""));
+        showInLook(look);
         // With the band chart of an empty call, whose title and axes ask for
-        // more room than there is, and every list that comes and goes while
-        // a QSO is entered.
+        // more room than there is, and every list and panel that comes and
+        // goes while a QSO is entered.
         analyse("JA1ABC");
         analyse("");
         QApplication::processEvents();
         for (QWidget *w : std::initializer_list<QWidget *>{form1->strp, form1->memlist, form1->Memo1, form1->pname,
-                                                           form1->pqth, form1->Memo2}) {
+                                                           form1->pqth, form1->Memo2, form1->Panel5}) {
             w->show();
             QApplication::processEvents();
         }
-        const QRegion inside = form1->mask();
+        const QRegion inside = visibleArea();
         for (QWidget *w : form1->findChildren<QWidget *>()) {
             if (!w->isVisibleTo(form1) || w->window() != form1 || w->size().isEmpty()) continue;
             const QRegion place(QRect(w->mapTo(form1, QPoint(0, 0)), w->size()));
             EXPECT_TRUE((place - inside).isEmpty())
                 << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
-                << place.boundingRect().y() << "+" << place.boundingRect().height();
+                << place.boundingRect().x() << "," << place.boundingRect().y() << " "
+                << place.boundingRect().width() << "x" << place.boundingRect().height();
+        }
+        // Every entry field and the status line are there, with at least
+        // the header and three records of the log grid.
+        for (QWidget *w : std::initializer_list<QWidget *>{form1->Image2, form1->call, form1->name1, form1->qth,
+                                                           form1->data2, form1->tim, form1->rst, form1->rsts,
+                                                           form1->cb1, form1->cb2, form1->cqsl, form1->Pvia,
+                                                           form1->pIOTA, form1->pFreq, form1->qthl, form1->ochk,
+                                                           form1->info})
+            EXPECT_TRUE(w->isVisibleTo(form1)) << w->objectName().toStdString();
+        EXPECT_GE(form1->str11->viewport()->height(), 4 * form1->str11->rowHeight(0));
+    }
+}
+
+TEST_F(QsoLooksTest, TheFieldsOfAFixedFormShowTheirValuesWhole) {
+    const std::pair<QLineEdit *Tform1::*, const char *> values[] = {
+        {&Tform1::data2, "28.12.2026"}, {&Tform1::tim, "23:58"},    {&Tform1::rst, "599"},
+        {&Tform1::rsts, "RSTs"},        {&Tform1::cb1, "1.8 Mhz"},  {&Tform1::cb2, "RTTY"},
+        {&Tform1::pIOTA, "EU-005"},     {&Tform1::qthl, "PM96EJ"}, {&Tform1::ochk, "Очки"},
+    };
+    for (const Look &look : EveryLook) {
+        SCOPED_TRACE(std::string(look.text) + (look.compact ? " compact" : ""));
+        showInLook(look);
+        for (const auto &[member, value] : values) {
+            QLineEdit *field = form1->*member;
+            const QString text = QString::fromUtf8(value);
+            // The text, the line edit's two inner pixels a side and its frame.
+            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(text) + 4 + 2 * frame, field->width())
+                << field->objectName().toStdString() << " " << value;
+        }
+    }
+}
+
+TEST_F(QsoLooksTest, EveryAnalysisLineIsWholeInTheChartBesideItsBarsInEachLook) {
+    // Asiatic Russia worked before on two bands: the call below has its bars
+    // and every line of its bearing.
+    std::vector<QsoRecord> log;
+    for (const char *band : {"14  Mhz", "7.0 Mhz", "14  Mhz"}) {
+        QsoRecord r;
+        r.call = "UA9XX";
+        r.band = QString::fromUtf8(band);
+        r.mode = "SSB";
+        r.country = "Asiatic Russia";
+        r.qslState = "Получено";
+        log.push_back(r);
+    }
+    WriteAllRecords(path("test.log"), log);
+    for (const Look &look : EveryLook) {
+        for (bool repeatShown : {false, true}) {
+            SCOPED_TRACE(std::string(look.text) + (look.compact ? " compact" : "") +
+                         (repeatShown ? " with the earlier QSOs" : ""));
+            showInLook(look);
+            form1->D_QSO1->setChecked(true);
+            form1->D_QSO2->setChecked(true);
+            analyse("UA9ABC");
+            // The earlier QSOs take a column of the same row.
+            form1->strp->setVisible(repeatShown);
+            QTest::qWait(20);
+            const QStringList lines = form1->Chart1Title->lines();
+            ASSERT_EQ(lines.size(), 4);
+            EXPECT_EQ(lines, form1->chart.title);
+            EXPECT_TRUE(lines[1].contains("km")) << lines[1].toStdString();
+            EXPECT_TRUE(lines[3].startsWith("Азимут")) << lines[3].toStdString();
+            const QRectF chart = form1->Chart1->rect();
+            const QRectF plot = form1->Chart1->chart()->plotArea();
+            ASSERT_FALSE(form1->Chart1->chart()->series().isEmpty());
+            EXPECT_GE(plot.height(), 30);
+            EXPECT_GE(plot.width(), 100);
+            const std::vector<QRectF> rects = form1->Chart1Title->lineRects();
+            ASSERT_EQ(rects.size(), 4u);
+            for (size_t i = 0; i < rects.size(); ++i) {
+                EXPECT_TRUE(chart.contains(rects[i])) << i;
+                EXPECT_FALSE(rects[i].intersects(plot)) << i;
+                if (i > 0) EXPECT_GE(rects[i].top() + 0.5, rects[i - 1].bottom()) << i;
+            }
         }
     }
 }

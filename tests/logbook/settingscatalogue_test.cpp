@@ -489,7 +489,9 @@ TEST_F(SettingsCatalogueTest, TheLoaderReadsThroughTheRowsAndSaysWhenTheStoredLo
     StatusText.clear();
     LoadSettings();
     EXPECT_EQ(form1->cb1->text(), "7.0 Mhz");
-    EXPECT_EQ(LogFileName, "test.log");
+    // The first start's log by the full path every later start shows.
+    EXPECT_EQ(LogFileName, path("test.log"));
+    EXPECT_EQ(form1->windowTitle(), "QSO " + path("test.log"));
     EXPECT_EQ(StatusText, "") << "the first start's own log is not missing, only not made yet";
 
     // Loading a hive that holds every value it reads stores nothing.
@@ -504,7 +506,7 @@ TEST_F(SettingsCatalogueTest, TheLoaderReadsThroughTheRowsAndSaysWhenTheStoredLo
 
     ASSERT_TRUE(WriteSetting(SettingId::LogFile, path("gone.log")));
     LoadSettings();
-    EXPECT_EQ(LogFileName, "test.log");
+    EXPECT_EQ(LogFileName, path("test.log"));
     EXPECT_TRUE(StatusText.contains("gone.log")) << StatusText.toStdString();
     EXPECT_EQ(Raw(SettingId::LogFile)->text, path("gone.log")) << "the stored name stays";
     DestroyAllWindows();

@@ -244,7 +244,7 @@ TEST_F(SettingsBinderTest, AFirstStartChecksExactlyTheDefaultBoxesWhateverTheySh
     EXPECT_EQ(LptControlPort.load(), 0x37A);
     EXPECT_EQ(ReadCatLinkSettings().comPort, 2);
     EXPECT_EQ(rxtx->windowTitle(), "Управление трансивером  FT-840");
-    EXPECT_EQ(Nastroy->Panel3->text(), "test.log");
+    EXPECT_EQ(Nastroy->Panel3->text(), path("test.log"));
 
     // A hive that holds every value the loader reads: loading it again
     // stores nothing and leaves the file as it is.
