@@ -135,21 +135,24 @@ std::optional<QString> DecodeUtf8(QByteArrayView bytes) {
     return text;
 }
 
+bool PassesForUtf8(QByteArrayView bytes) { return HasNonAscii(bytes) && DecodeUtf8(bytes); }
+
 // A file a text editor saved as UTF-8 (it still begins "REGEDIT4"): valid
 // UTF-8 with something beyond ASCII. Read as cp1251 it would lose every
-// Cyrillic name. Not when the cp1251 text it is written back as would
-// itself pass for UTF-8 (a contrived text only): read as cp1251 then, so
-// that the file reads the same after every write.
+// Cyrillic name.
 std::optional<QString> Utf8Reading(QByteArrayView bytes) {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bom) bytes = bytes.sliced(3);
     if (!bom && !HasNonAscii(bytes)) return std::nullopt;
-    auto text = DecodeUtf8(bytes);
-    if (!text) return std::nullopt;
-    const QByteArray written = ToCp1251(*text);
-    if (HasNonAscii(written) && DecodeUtf8(written)) return std::nullopt;
-    return text;
+    return DecodeUtf8(bytes);
 }
+
+// Written under the header when the cp1251 text would otherwise pass for
+// UTF-8 (a contrived text: real settings hold "главное" and the like, which
+// never do): its own bytes do not, so the file reads back as it was
+// written. A registry editor takes it as a comment, the hive as a line it
+// keeps.
+const QString kCp1251Note = QStringLiteral("; Кодировка: Windows-1251");
 
 // The write seam; empty: RealWrite.
 SettingsHive::Writer &InstalledWriter() {
@@ -503,6 +506,7 @@ QString SettingsHive::render() const {
         for (auto it = k->children.rbegin(); it != k->children.rend(); ++it)
             stack.emplace_back(it->get(), path + u'\\' + (*it)->name);
     }
+    if (PassesForUtf8(ToCp1251(out))) out.insert(kRegedit4.size() + 2, kCp1251Note + QStringLiteral("\r\n"));
     return out;
 }
 

@@ -221,6 +221,44 @@ TEST(Hive, AUnicodeFileHoldsFromTheStartOnlyWhatItsRewriteHolds) {
     }
 }
 
+// A file read as cp1251 may be written back as bytes that pass for UTF-8:
+// the rewrite drops what follows a closed quote, turns hex text into
+// letters. The hive marks such a file with a comment line whose own bytes
+// do not, so the next read takes it as cp1251 again (the first case was
+// found by fuzzing, NUL and control bytes in its key names).
+TEST(Hive, AFileWrittenBackReadsAsItWasWrittenWhateverItsBytesLookLike) {
+    static const char found[] =
+        "REGEDIT4\r\n\r\n\x1bHKEY_LOCAL_MACHINE\\Software]\r\n\r\n[HKEY_LOCAL_MACHINE\\Sofdwar>\xd9\x8c\x00p`\x00\x00]\r\n\r\n"
+        "[Hfilelog\"=\"C:\\\\ham\\\\test.log\"\r\n\"BAND\"=\"13\"\xe4\xe0\\\"\"\r\n\r\n[HKEY_LOCAL_MT\"=\"1\"\r\n\r\n"
+        "[HKEY_LOCAL_MACll\"=dword:ffffffff\r\n";
+    const QByteArray cases[] = {
+        QByteArray(found, sizeof found - 1),
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\k]\r\n\"s\"=hex(1):d0,b8,00\r\n",
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\k]\r\n\"a\"=\"\xd0\xb8\"\xe3\xeb\r\n",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.reg");
+        WriteAll(path, bytes);
+        test::Dialogs().calls.clear();
+        SettingsHive first(path);
+        ASSERT_TRUE(first.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(1)));
+        EXPECT_TRUE(FromCp1251(ReadAll(path)).contains(QStringLiteral("\r\n; Кодировка: Windows-1251\r\n")));
+        SettingsHive second(path);
+        EXPECT_EQ(second.exportText(), first.exportText());
+        EXPECT_TRUE(test::Dialogs().messages().empty()) << "no file here was UTF-8";
+        // The mark is a line like any other: written once, however often.
+        ASSERT_TRUE(second.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(2)));
+        EXPECT_EQ(FromCp1251(ReadAll(path)).count(QStringLiteral("Кодировка")), 1);
+    }
+    // A real settings file holds "главное": nothing to mark.
+    QTemporaryDir dir;
+    SettingsHive plain(dir.filePath("r.reg"));
+    ASSERT_TRUE(plain.setValue("Software\\zelmor\\главное", "LPT", HiveValue::string("1")));
+    EXPECT_FALSE(plain.exportText().contains(QStringLiteral("Кодировка")));
+}
+
 TEST(Hive, AnUnreadableFileIsRenamedAsideBeforeAnyWriteAndTheOperatorToldOnce) {
     QString deep = QStringLiteral("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE");
     for (int i = 0; i < 30000; ++i) deep += QStringLiteral("\\a");
