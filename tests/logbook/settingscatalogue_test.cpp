@@ -471,15 +471,8 @@ TEST_F(SettingsCatalogueTest, AMissingValueIsCreatedAsItsRowSays) {
 // default stands in and nothing is created over the line.
 TEST_F(SettingsCatalogueTest, AValueInALineThatCannotBeReadLoadsTheDefaultAndTheLineStays) {
     const QString file = SettingsRegistry->filePath();
-    ReleaseSettingsRegistry();
-    const QByteArray bytes = ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
-                                      u"\"cw ускоренно\"=dword:\r\n\"GMT\"=hex(1):zz\r\n\"Ru_En\"=dword:1234567890\r\n");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    CreateSettingsRegistry(file);
+    test::ReplaceSettingsFile(ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
+                                       u"\"cw ускоренно\"=dword:\r\n\"GMT\"=hex(1):zz\r\n\"Ru_En\"=dword:1234567890\r\n"));
     const std::pair<SettingId, const char *> cases[] = {{SettingId::CwFast, "37"}, {SettingId::Gmt, "0"}, {SettingId::RuEn, "1"}};
     for (const auto &[id, text] : cases) {
         const LoadedSetting v = LoadSetting(id);

@@ -228,15 +228,8 @@ TEST_F(SettingsStoreTest, AStoreWhoseSaveFailsTwiceThenSucceedsWritesAllThreeCha
 // value: a read gives ""/false/0 and leaves the line as it is.
 TEST_F(SettingsStoreTest, AReadOfALineThatCannotBeReadCreatesNothingOverIt) {
     const QString file = SettingsRegistry->filePath();
-    ReleaseSettingsRegistry();
-    const QByteArray bytes = ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
-                                      u"\"cw ускоренно\"=dword:\r\n\"s\"=hex(1):zz\r\n");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    CreateSettingsRegistry(file);
+    test::ReplaceSettingsFile(ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
+                                       u"\"cw ускоренно\"=dword:\r\n\"s\"=hex(1):zz\r\n"));
     EXPECT_EQ(RegReadInteger("zelmor\\qso", "cw ускоренно"), 0);
     EXPECT_FALSE(RegReadBool("zelmor\\qso", "CW УСКОРЕННО"));
     EXPECT_EQ(RegReadString("zelmor\\qso", "s"), "");

@@ -956,7 +956,6 @@ TEST_F(SettingsBinderTest, TheUtcOffsetIsStoredOnlyWhenTheDialogAcceptsIt) {
 TEST_F(SettingsBinderTest, AMissingOrUnreadableOffsetLoadsAsZeroToldOnceAndTheClockRuns) {
     ASSERT_TRUE(DetectFirstStart());
     const QString file = SettingsRegistry->filePath();
-    ReleaseSettingsRegistry();
     const QByteArray full = Bytes(file);
     const QByteArray line = "\"GMT\"=\"0\"\r\n";
     ASSERT_TRUE(full.contains(line));
@@ -967,14 +966,7 @@ TEST_F(SettingsBinderTest, AMissingOrUnreadableOffsetLoadsAsZeroToldOnceAndTheCl
                  {"out of range", "\"GMT\"=\"25\"\r\n"}, {"unreadable", "\"GMT\"=hex(1):zz\r\n"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QByteArray bytes = full;
-        bytes.replace(line, c.gmtLine);
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
-        CreateSettingsRegistry(file);
+        test::ReplaceSettingsFile(QByteArray(full).replace(line, c.gmtLine));
         gmtf->utc->setText("");
         form1->tim->clear();
         form1->data2->clear();
@@ -988,9 +980,7 @@ TEST_F(SettingsBinderTest, AMissingOrUnreadableOffsetLoadsAsZeroToldOnceAndTheCl
         EXPECT_EQ(form1->data2->text(), "01.05.2024");
         // A stored text the dialog would not take stays until it is set.
         if (!c.gmtLine.isEmpty()) EXPECT_TRUE(Bytes(file).contains(c.gmtLine));
-        ReleaseSettingsRegistry();
     }
-    CreateSettingsRegistry(file);
 }
 
 // ---------------------------------------------------------------------------
@@ -1006,15 +996,9 @@ TEST_F(SettingsBinderTest, AUtf8SettingsFileKeepsEveryCyrillicSetting) {
     ASSERT_TRUE(WriteSetting(SettingId::RepeatTable, false));
     ASSERT_TRUE(WriteSetting(SettingId::EnvelopeFont, "Курьер"));
     const QString file = SettingsRegistry->filePath();
-    ReleaseSettingsRegistry();
     const QByteArray utf8 = FromCp1251(Bytes(file)).toUtf8();
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(utf8);
-    }
     test::Dialogs().clear();
-    CreateSettingsRegistry(file);
+    test::ReplaceSettingsFile(utf8);
     EXPECT_FALSE(DetectFirstStart());
     LoadSettings();
     EXPECT_EQ(Nastroy->updo1->value(), 45);
@@ -1040,18 +1024,12 @@ TEST_F(SettingsBinderTest, AUtf8SettingsFileKeepsEveryCyrillicSetting) {
 TEST_F(SettingsBinderTest, AValueTheFileCannotReadLoadsTheDefaultAndItsLineStaysUntilChanged) {
     firstStart();
     const QString file = SettingsRegistry->filePath();
-    ReleaseSettingsRegistry();
     const QByteArray good = ToCp1251(u"\"cw ускоренно\"=dword:00000025\r\n");
     const QByteArray bad = ToCp1251(u"\"cw ускоренно\"=dword:\r\n");
     QByteArray bytes = Bytes(file);
     ASSERT_TRUE(bytes.contains(good));
     bytes.replace(good, bad);
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    CreateSettingsRegistry(file);
+    test::ReplaceSettingsFile(bytes);
     {
         const QSignalBlocker quiet(Nastroy->updo1);
         Nastroy->updo1->setValue(80);
