@@ -1,8 +1,9 @@
 // Writes the seed corpora of the fuzz targets into the folder given:
-// hive/ (settings files written by the hive), qso/ (log records as the tests
-// build them), log/ (short logs of them), country/ and region/ (records of
-// the shipped tables), callbook/ (small dBASE callbooks) and cdresult/
-// (answers of the callbook CD library).
+// hive/ (settings files written by the hive, one of them also in UTF-8 and
+// in UTF-16), qso/ (log records as the tests build them), log/ (short logs
+// of them), country/ and region/ (records of the shipped tables), callbook/
+// (small dBASE callbooks) and cdresult/ (answers of the callbook CD library).
+#include "common/codepage.h"
 #include "common/qsorecord.h"
 #include "common/recordfile.h"
 #include "common/refrecords.h"
@@ -125,6 +126,18 @@ int main(int argc, char **argv) {
     {
         SettingsHive h(hiveDir + "/seed001");
         h.setValue("Software\\zelmor\\a\\b\\c\\d", "", HiveValue::string("default"));
+    }
+    // The same as a text editor saves it in UTF-8, and as a registry
+    // editor exports it in UTF-16.
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString text = FromCp1251(f.readAll());
+            Put(hiveDir, 2, text.toUtf8());
+            QString v5 = text;
+            v5.replace(QStringLiteral("REGEDIT4"), QStringLiteral("Windows Registry Editor Version 5.00"));
+            Put(hiveDir, 3, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(v5.utf16()), v5.size() * 2));
+        }
     }
     return 0;
 }

@@ -53,7 +53,8 @@ using W = SettingWrite;
 std::vector<SettingRow> BuildTable() {
     using enum SettingId;
     return {
-        {.id = Gmt, .subkey = kQso, .name = "GMT", .kind = S, .fallback = "0", .firstStart = 26, .step = 13, .order = 1, .target = "gmtf/utc", .codec = C::Text, .written = W::Owner},
+        // Whole hours -12..12; missing, empty or unreadable it loads as "0" and the operator is told.
+        {.id = Gmt, .subkey = kQso, .name = "GMT", .kind = S, .fallback = "0", .firstStart = 26, .step = 13, .order = 1, .target = "gmtf/utc", .codec = C::Text, .min = -12, .max = 12, .written = W::Owner, .loadEffect = "utcOffset", .missing = SettingMissing::Default},
         {.id = Band, .subkey = kQso, .name = "BAND", .kind = S, .fallback = "14  Mhz", .firstStart = 27, .step = 13, .order = 2, .target = "form1/cb1", .codec = C::Combo, .written = W::Owner, .changeEffect = "bandComplete"},
         {.id = Mode, .subkey = kQso, .name = "mode", .kind = S, .fallback = "SSB", .firstStart = 28, .step = 13, .order = 3, .target = "form1/cb2", .codec = C::Combo, .written = W::Owner},
         // The first start stores "Авангард" (the dialog's first-start step), so it shows that look at once.
@@ -423,6 +424,15 @@ LoadedSetting LoadSetting(SettingId id, int index) {
     };
     auto *h = Hive();
     const std::optional<HiveValue> v = h ? h->value(KeyOf(id), SettingName(id, index)) : std::nullopt;
+    if (!v && r.missing != SettingMissing::Skip && h && h->keptLine(KeyOf(id), SettingName(id, index))) {
+        // In the file, but not in a form that reads ("dword:" without
+        // digits): the default stands in, and the line stays as it is until
+        // the operator changes the setting.
+        Complain(QStringLiteral("setting %1 cannot be read as stored; \"%2\" used, the stored line kept")
+                     .arg(Where(id, index), SettingDefaultText(id)));
+        useDefault();
+        return out;
+    }
     if (!v) {
         switch (r.missing) {
         case SettingMissing::Skip:
@@ -431,6 +441,7 @@ LoadedSetting LoadSetting(SettingId id, int index) {
         case SettingMissing::Default:
             useDefault();
             out.defaulted = false;
+            out.created = true;
             if (r.kind == S) WriteSetting(id, out.text, index);
             else WriteSetting(id, out.number, index);
             return out;
@@ -442,10 +453,16 @@ LoadedSetting LoadSetting(SettingId id, int index) {
     }
     if (r.kind == S) {
         out.text = v->kind == HiveKind::Dword ? QString::number(v->number) : v->text;
+        // A row that loads its default when missing takes no empty text.
+        if (out.text.isEmpty() && r.missing == SettingMissing::Default) {
+            Complain(QStringLiteral("setting %1 is empty; \"%2\" used").arg(Where(id, index), SettingDefaultText(id)));
+            useDefault();
+            return out;
+        }
         if (r.min <= r.max && !out.text.isEmpty()) {
             const auto n = CleanNumber(out.text);
             if (!n || !SettingNumberValid(id, index, *n)) {
-                Complain(QStringLiteral("setting %1 = \"%2\" is not a number %3-%4; \"%5\" used")
+                Complain(QStringLiteral("setting %1 = \"%2\" is not a number %3..%4; \"%5\" used")
                              .arg(Where(id, index), out.text)
                              .arg(r.min)
                              .arg(r.max)

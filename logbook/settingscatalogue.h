@@ -166,14 +166,16 @@ bool ReadSettingBool(SettingId id, int index = -1);
 
 // A value as the loader takes it: converted to the row's kind when the stored
 // form is clean (dword <-> decimal text, "0"/"1" for a bool), the row's
-// default when it is not or is out of range (one stderr line each; the stored
-// value stays as it is). `present` is false only for a Skip row's missing
-// value, which is not created.
+// default when it is not, is out of range or is held in a line the file
+// keeps but cannot read (one stderr line each; the stored value stays as it
+// is). `present` is false only for a Skip row's missing value, which is not
+// created.
 struct LoadedSetting {
     QString text;
     qint32 number = 0;
     bool present = true;
     bool defaulted = false; // the stored value was unusable
+    bool created = false;   // missing, created with the default by this read
     bool on() const { return number != 0; }
 };
 LoadedSetting LoadSetting(SettingId id, int index = -1);
@@ -184,7 +186,8 @@ bool SettingNumberValid(SettingId id, int index, qint32 n);
 // whole number; a number into an S row is stored as decimal text; a B row
 // stores 0 or 1. A text that cp1251 cannot hold is refused (never stored as
 // "?") and the operator told through the dialogs seam. False when refused
-// or when the store could not be written.
+// (or without a store); a value the file cannot take now waits in the store
+// for its next save.
 bool WriteSetting(SettingId id, const QString &text, int index = -1);
 bool WriteSetting(SettingId id, const char *text, int index = -1);
 bool WriteSetting(SettingId id, qint32 number, int index = -1);

@@ -20,19 +20,25 @@ QString KeyOf(const QString &subkey) { return QStringLiteral("Software\\") + sub
 // Without a store every read gives the kind's empty value.
 SettingsHive *Hive() { return SettingsRegistry; }
 
-// A change that did not reach the file (a full disk) is told on the status
-// line, once until a write succeeds again; a read-only file was told at
-// start-up.
+// A change that did not reach the file (a full disk) waits in the hive for
+// the next save that succeeds; the operator is told so on the status line,
+// once until a save succeeds again. A read-only file was told at start-up.
 bool g_failureTold = false;
-bool Reported(SettingsHive *h, bool stored) {
-    // A write inside a batch is stored later: only a save that went well
+bool Reported(SettingsHive *h, bool saved) {
+    // A write inside a batch is saved later: only a save that went well
     // (it clears the hive's error) ends the failure.
-    if (stored) {
+    if (saved) {
         if (h->lastError().isEmpty()) g_failureTold = false;
-    } else if (!h->readOnly() && !h->lastError().isEmpty() && !std::exchange(g_failureTold, true))
-        StatusText = h->lastError();
-    return stored;
+    } else if (!h->readOnly() && !h->lastError().isEmpty() && !std::exchange(g_failureTold, true)) {
+        StatusText = h->lastError() + QStringLiteral(". Изменения настроек будут записаны, когда файл станет доступен для записи");
+    }
+    return true; // the store holds the value either way
 }
+
+// A value the file holds in a form the hive does not read stays as it is
+// until the operator changes it: a read gives the kind's empty value and
+// creates nothing over it.
+bool KeptAsRead(SettingsHive *h, const QString &subkey, const QString &name) { return h->keptLine(KeyOf(subkey), name); }
 
 bool WriteString(const QString &subkey, const QString &name, const QString &v) {
     auto *h = Hive();
@@ -70,7 +76,7 @@ QString RegReadString(const QString &subkey, const QString &name) {
     if (!h) return QString();
     const auto v = h->value(KeyOf(subkey), name);
     if (!v) {
-        WriteString(subkey, name, QString());
+        if (!KeptAsRead(h, subkey, name)) WriteString(subkey, name, QString());
         return QString();
     }
     if (v->kind == HiveKind::Dword) return QString::number(v->number);
@@ -82,7 +88,7 @@ qint32 RegReadInteger(const QString &subkey, const QString &name) {
     if (!h) return 0;
     const auto v = h->value(KeyOf(subkey), name);
     if (!v) {
-        WriteDword(subkey, name, 0);
+        if (!KeptAsRead(h, subkey, name)) WriteDword(subkey, name, 0);
         return 0;
     }
     if (v->kind == HiveKind::String) return ParseInteger(v->text).value_or(0);
@@ -94,7 +100,7 @@ bool RegReadBool(const QString &subkey, const QString &name) {
     if (!h) return false;
     const auto v = h->value(KeyOf(subkey), name);
     if (!v) {
-        WriteDword(subkey, name, 0);
+        if (!KeptAsRead(h, subkey, name)) WriteDword(subkey, name, 0);
         return false;
     }
     if (v->kind == HiveKind::String) return ParseInteger(v->text).value_or(0) != 0;

@@ -2,10 +2,12 @@
 // The settings store: one hive object for the whole run, and the five
 // operations through which every window reads and writes a value under
 // "Software\" + subkey. A read of a missing value creates it with
-// ""/false/0. A hive that cannot be written still reads what it holds;
-// writes then fail: the hive says why on stderr, and the status line tells
-// the operator once. The value names live in
-// the settings catalogue (logbook/settingscatalogue.h), whose rows call these.
+// ""/false/0; a value the file holds in a form the hive cannot read reads
+// as ""/false/0 and stays in the file as it is. A hive that cannot be
+// written still reads what it holds; a change it cannot save waits in it
+// for the next save that succeeds: the hive says why on stderr, and the
+// status line tells the operator once. The value names live in the settings
+// catalogue (logbook/settingscatalogue.h), whose rows call these.
 #include "platform/hive.h"
 
 #include <QString>
@@ -22,7 +24,8 @@ void ReleaseSettingsRegistry();
 QString RegReadString(const QString &subkey, const QString &name);
 bool RegReadBool(const QString &subkey, const QString &name);
 qint32 RegReadInteger(const QString &subkey, const QString &name);
-// False when the value could not be stored.
+// True when the store holds the value (it reaches the file with the next
+// save that succeeds); false without a store.
 bool RegWriteBool(const QString &subkey, const QString &name, bool value);
 // kind 1 writes the integer, kind 0 the string, any other kind nothing.
 bool RegWriteValue(int kind, const QString &subkey, const QString &name, qint32 intValue, const QString &stringValue);

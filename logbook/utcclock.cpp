@@ -35,4 +35,11 @@ QString ValidatedUtcOffset(const QString &offsetText) {
     return offsetText;
 }
 
+std::optional<int> AcceptedUtcOffset(const QString &offsetText) {
+    if (offsetText != offsetText.trimmed()) return std::nullopt;
+    const auto hours = ParseInteger(offsetText);
+    if (!hours || *hours < -12 || *hours > 12) return std::nullopt;
+    return hours;
+}
+
 } // namespace zelmor

@@ -17,5 +17,8 @@ struct UtcDateTime {
 std::optional<UtcDateTime> ComputeUtcDateTime(const QString &offsetText, const QDateTime &pcNow);
 // "+" becomes empty; a number above 12 becomes "12", below -12 "-12".
 QString ValidatedUtcOffset(const QString &offsetText);
+// The hours of an offset that may be stored: a whole number from -12 to 12,
+// as the offset dialog takes it ("3", "+3", "-12"); no value otherwise.
+std::optional<int> AcceptedUtcOffset(const QString &offsetText);
 
 } // namespace zelmor

@@ -176,7 +176,9 @@ bool SaveAwardDefinition(int slot, const AwardDefinition &def) {
         }
     }
     const bool raiseCount = slot >= AwardSlotCount();
-    SettingsRegistry->beginBatch();
+    // One save for the award. A save that fails keeps the award in the
+    // store for the next one, and the store tells the operator once.
+    SettingsBatch batch;
     bool ok = WriteSetting(AwardCountPoints, def.countPoints, slot);
     ok = WriteSetting(AwardRepeats, def.repeats, slot) && ok;
     ok = WriteSetting(AwardAddress, def.info, slot) && ok;
@@ -189,7 +191,7 @@ bool SaveAwardDefinition(int slot, const AwardDefinition &def) {
     ok = WriteSetting(AwardThird, thirds, slot) && ok;
     ok = WriteSetting(AwardPrefixes, prefixes, slot) && ok;
     if (raiseCount) ok = WriteSetting(AwardCount, qint32(slot + 1)) && ok;
-    return SettingsRegistry->endBatch() && ok;
+    return ok;
 }
 
 int DeleteAwardSlots(const QString &name) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cerrno>
@@ -120,7 +121,58 @@ void StdErr(const QString &line) {
     const QByteArray b = line.toLocal8Bit();
     std::fprintf(stderr, "zelmor: %s\n", b.constData());
 }
+
+bool HasNonAscii(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::optional<QString> DecodeUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+bool PassesForUtf8(QByteArrayView bytes) { return HasNonAscii(bytes) && DecodeUtf8(bytes); }
+
+// A file a text editor saved as UTF-8 (it still begins "REGEDIT4"): valid
+// UTF-8 with something beyond ASCII. Read as cp1251 it would lose every
+// Cyrillic name.
+std::optional<QString> Utf8Reading(QByteArrayView bytes) {
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom) bytes = bytes.sliced(3);
+    if (!bom && !HasNonAscii(bytes)) return std::nullopt;
+    return DecodeUtf8(bytes);
+}
+
+// Written under the header when the cp1251 text would otherwise pass for
+// UTF-8 (a contrived text: real settings hold "главное" and the like, which
+// never do): its own bytes do not, so the file reads back as it was
+// written. A registry editor takes it as a comment, the hive as a line it
+// keeps.
+const QString kCp1251Note = QStringLiteral("; Кодировка: Windows-1251");
+
+// The write seam; empty: RealWrite.
+SettingsHive::Writer &InstalledWriter() {
+    static SettingsHive::Writer writer;
+    return writer;
+}
+
+QString RealWrite(QFileDevice &f, const QByteArray &bytes) {
+    // The buffer is flushed and checked here: commit() alone can report
+    // success for a short write and replace the file with a truncated one.
+    errno = 0;
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        const QString why = ErrorText(f, errno);
+        return why.isEmpty() ? QStringLiteral("ошибка записи") : why;
+    }
+    return QString();
+}
 } // namespace
+
+void SettingsHive::installWriter(Writer writer) { InstalledWriter() = std::move(writer); }
 
 struct SettingsHive::Key {
     QString name;
@@ -195,13 +247,16 @@ void SettingsHive::checkWritable() {
     const bool writable = (!fileExists || ::access(file.constData(), W_OK) == 0) &&
                           (!dirExists || ::access(dir.constData(), W_OK) == 0);
     if (writable) return;
-    readOnlyNotice_ = QStringLiteral("Файл настроек %1 только для чтения: изменения настроек не будут сохранены")
+    readOnlyNotice_ = QStringLiteral("Файл настроек %1 только для чтения: изменения настроек не будут сохранены, "
+                                      "пока файл не станет доступен для записи")
                           .arg(QDir::toNativeSeparators(path_));
     StdErr(readOnlyNotice_);
 }
 
 void SettingsHive::refresh() {
-    if (batch_ > 0) return; // the batch's changes are newer than the file
+    // The batch's changes, and changes that wait for a save, are newer than
+    // the file.
+    if (batch_ > 0 || unsaved_) return;
     const Stamp now = StampOf(path_);
     if (now == stamp_) return;
     stamp_ = now;
@@ -228,14 +283,37 @@ void SettingsHive::refuseFile(const QString &reason) {
     platform::dialogs().messageBox(QStringLiteral("ZELMOR"), text, MsgIcon::Warning, MbOk);
 }
 
+void SettingsHive::tellUtf8(bool replaced) {
+    StdErr(QStringLiteral("settings file %1 is UTF-8: read as UTF-8, it will be written as cp1251 and copied to %2 first")
+               .arg(path_, asidePath_));
+    if (std::exchange(toldUtf8_, true)) return;
+    QString text = QStringLiteral("Файл настроек %1 сохранён в кодировке UTF-8, а не Windows-1251. Настройки прочитаны "
+                                  "из него; при первой записи он будет записан в Windows-1251, а прежний файл сохранён "
+                                  "как %2.")
+                       .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(asidePath_));
+    if (replaced) text += QStringLiteral("\nЗнаки, которых нет в Windows-1251, прочитаны как \"?\".");
+    platform::dialogs().messageBox(QStringLiteral("ZELMOR"), text, MsgIcon::Warning, MbOk);
+}
+
 void SettingsHive::parse(const QByteArray &bytes) {
     QString text;
-    bool v5 = false;
+    bool utf16 = false, utf8 = false;
     if (bytes.startsWith("\xFF\xFE")) {
         text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-        v5 = true;
+        utf16 = true;
+    } else if (auto decoded = Utf8Reading(bytes)) {
+        text = std::move(*decoded);
+        utf8 = true;
     } else {
         text = FromCp1251(bytes);
+    }
+    // Only what the cp1251 file will hold: two names that differ in a
+    // character cp1251 lacks are one name from the first read on.
+    bool replaced = false;
+    if (utf16 || utf8) {
+        QString held = FromCp1251(ToCp1251(text));
+        replaced = held != text;
+        text = std::move(held);
     }
     QStringList lines = text.split(u'\n');
     for (QString &l : lines)
@@ -244,9 +322,10 @@ void SettingsHive::parse(const QByteArray &bytes) {
     qsizetype i = 0;
     while (i < lines.size() && lines[i].trimmed().isEmpty()) ++i;
     const QString header = i < lines.size() ? lines[i].trimmed() : QString();
+    bool v5 = utf16;
     if (header == kRegedit5) {
         v5 = true;
-    } else if (header != kRegedit4 || v5) {
+    } else if (header != kRegedit4 || utf16) {
         refuseFile(QStringLiteral("это не файл реестра REGEDIT4"));
         return;
     }
@@ -295,9 +374,11 @@ void SettingsHive::parse(const QByteArray &bytes) {
             else current->values.push_back({n, HiveValue(), raw});
         }
     }
-    if (v5 && aside_ == Aside::None) {
-        aside_ = Aside::CopyV5;
-        asidePath_ = path_ + QStringLiteral(".v5-") + platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if ((v5 || utf8) && aside_ == Aside::None) {
+        aside_ = Aside::Copy;
+        asidePath_ = path_ + (utf8 ? QStringLiteral(".utf8-") : QStringLiteral(".v5-")) +
+                     platform::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (utf8) tellUtf8(replaced);
     }
 }
 
@@ -323,6 +404,14 @@ std::optional<HiveValue> SettingsHive::value(const QString &keyPath, const QStri
     return std::nullopt;
 }
 
+bool SettingsHive::keptLine(const QString &keyPath, const QString &name) {
+    refresh();
+    Key *k = find(keyPath, false);
+    if (!k) return false;
+    const auto *e = k->entry(name);
+    return e && e->raw;
+}
+
 std::vector<QString> SettingsHive::valueNames(const QString &keyPath) {
     refresh();
     std::vector<QString> out;
@@ -332,9 +421,11 @@ std::vector<QString> SettingsHive::valueNames(const QString &keyPath) {
     return out;
 }
 
-void SettingsHive::revert() {
-    stamp_ = {};
-    refresh(); // drop what could not be stored
+// What could not be saved stays in memory and goes with the next save: the
+// operator's choice is never taken back by a full disk.
+bool SettingsHive::saveOrKeep() {
+    unsaved_ = !save();
+    return !unsaved_;
 }
 
 bool SettingsHive::createKey(const QString &keyPath) {
@@ -345,9 +436,7 @@ bool SettingsHive::createKey(const QString &keyPath) {
         dirty_ = true;
         return true;
     }
-    if (save()) return true;
-    revert();
-    return false;
+    return saveOrKeep();
 }
 
 bool SettingsHive::setValue(const QString &keyPath, const QString &name, const HiveValue &v) {
@@ -357,9 +446,7 @@ bool SettingsHive::setValue(const QString &keyPath, const QString &name, const H
         dirty_ = true;
         return true;
     }
-    if (save()) return true;
-    revert();
-    return false;
+    return saveOrKeep();
 }
 
 void SettingsHive::beginBatch() {
@@ -375,9 +462,7 @@ bool SettingsHive::endBatch() {
     if (--batch_ > 0) return true;
     if (!dirty_) return true;
     dirty_ = false;
-    if (save()) return true;
-    revert();
-    return false;
+    return saveOrKeep();
 }
 
 QString SettingsHive::exportText() {
@@ -421,6 +506,7 @@ QString SettingsHive::render() const {
         for (auto it = k->children.rbegin(); it != k->children.rend(); ++it)
             stack.emplace_back(it->get(), path + u'\\' + (*it)->name);
     }
+    if (PassesForUtf8(ToCp1251(out))) out.insert(kRegedit4.size() + 2, kCp1251Note + QStringLiteral("\r\n"));
     return out;
 }
 
@@ -432,8 +518,8 @@ bool SettingsHive::fail(const QString &reason) {
 }
 
 // Before the first rewrite, the file as it was goes aside: a registry
-// editor's UTF-16 export is copied (its values are in the hive), a file that
-// could not be read is renamed (nothing of it is).
+// editor's UTF-16 export or a UTF-8 file is copied (its values are in the
+// hive), a file that could not be read is renamed (nothing of it is).
 bool SettingsHive::setAside() {
     if (aside_ == Aside::None) return true;
     if (!QFileInfo::exists(path_)) {
@@ -442,7 +528,7 @@ bool SettingsHive::setAside() {
     }
     QString target = asidePath_;
     for (int n = 1; QFileInfo::exists(target); ++n) target = asidePath_ + u'-' + QString::number(n);
-    const bool ok = aside_ == Aside::CopyV5 ? QFile::copy(path_, target) : QFile::rename(path_, target);
+    const bool ok = aside_ == Aside::Copy ? QFile::copy(path_, target) : QFile::rename(path_, target);
     if (!ok) return fail(QStringLiteral("не удаётся отложить прежний файл как %1").arg(QDir::toNativeSeparators(target)));
     aside_ = Aside::None;
     return true;
@@ -455,11 +541,8 @@ bool SettingsHive::save() {
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
     const QByteArray bytes = ToCp1251(text);
-    // The buffer is flushed and checked here: commit() alone can report
-    // success for a short write and replace the file with a truncated one.
-    errno = 0;
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
-        const QString why = ErrorText(f, errno);
+    const Writer &writer = InstalledWriter();
+    if (const QString why = writer ? writer(f, bytes) : RealWrite(f, bytes); !why.isEmpty()) {
         f.cancelWriting();
         return fail(why);
     }

@@ -9,15 +9,26 @@
 // What it cannot use it keeps: lines it does not parse (binary, expandable
 // and multi-string values, a default value, a malformed dword) stay verbatim
 // in their key and are written back as they were read. A UTF-16 export of a
-// current registry editor is read with the same syntax and copied aside
-// before it is first rewritten as REGEDIT4; a file that is neither, or one
-// with keys nested deeper than a registry allows, is renamed aside before
-// any write, so the start that follows it loses nothing.
+// current registry editor, and a file a text editor saved as UTF-8, are read
+// with the same syntax and copied aside before they are first rewritten as
+// REGEDIT4 in cp1251 (the UTF-8 one is told to the operator once); a file
+// that is none of these, or one with keys nested deeper than a registry
+// allows, is renamed aside before any write, so the start that follows it
+// loses nothing. Text read from a Unicode file holds only what cp1251 can
+// (other characters read as "?"), so what is read is what is written.
+//
+// A change that cannot be saved (a full disk, a read-only file) is not
+// forgotten: it stays in memory, reads give it, and the next save that
+// succeeds writes it with every other change. While changes wait, the file
+// is not read again.
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QFileDevice;
 
 namespace zelmor {
 
@@ -50,10 +61,16 @@ public:
     // a trailing backslash names the same key.
     bool keyExists(const QString &keyPath);
     std::optional<HiveValue> value(const QString &keyPath, const QString &name);
-    // Creates the key and its parents. False when the hive cannot be written;
-    // nothing is created then.
+    // True when the key holds a line of that name kept as read: the file has
+    // the value, in a form this hive does not read ("dword:" without digits).
+    bool keptLine(const QString &keyPath, const QString &name);
+    // Creates the key and its parents; setValue creates or replaces a value.
+    // Both change memory at once; false when the save that follows failed
+    // (the change then waits in memory for the next save).
     bool createKey(const QString &keyPath);
     bool setValue(const QString &keyPath, const QString &name, const HiveValue &v);
+    // True while changes wait in memory for a save that succeeds.
+    bool unsaved() const { return unsaved_; }
     // Names of the values of a key, in stored order (for tests and tools).
     // Lines kept verbatim are not values and are not listed.
     std::vector<QString> valueNames(const QString &keyPath);
@@ -65,7 +82,7 @@ public:
     // memory and are saved once, at the outermost end (a first start creates
     // hundreds of values; one save each would take most of a second). The
     // file is not re-read inside a batch. endBatch returns false when that
-    // save failed; the hive then holds what the file holds.
+    // save failed; the changes then wait in memory.
     void beginBatch();
     bool endBatch();
     class Batch {
@@ -83,25 +100,34 @@ public:
         SettingsHive *hive_;
     };
 
-    // True when the file or its folder cannot be written: values read stay
-    // usable, changes are not kept. The notice says so in the operator's
-    // words (empty when writable); the hive has put it on stderr once.
+    // True when the file or its folder could not be written at the start:
+    // values read stay usable, changes wait in memory. The notice says so in
+    // the operator's words (empty when writable); the hive has put it on
+    // stderr once.
     bool readOnly() const { return !readOnlyNotice_.isEmpty(); }
     const QString &readOnlyNotice() const { return readOnlyNotice_; }
     // What the last failed save tells the operator: the program's words,
     // then the system's reason. Empty after a good save.
     const QString &lastError() const { return lastError_; }
 
+    // The write seam: puts a save's bytes into the new file and flushes them.
+    // Returns the reason of a failure in the system's words, empty when all
+    // was written. Tests install one that fails as a full disk does; an
+    // empty function restores the real one.
+    using Writer = std::function<QString(QFileDevice &file, const QByteArray &bytes)>;
+    static void installWriter(Writer writer);
+
 private:
     struct Key;
-    enum class Aside { None, CopyV5, RenameUnread };
+    enum class Aside { None, Copy, RenameUnread };
     void refresh();
     void parse(const QByteArray &bytes);
     void refuseFile(const QString &reason);
+    void tellUtf8(bool replaced);
     bool save();
+    bool saveOrKeep();
     bool setAside();
     bool fail(const QString &reason);
-    void revert();
     QString render() const;
     Key *find(const QString &keyPath, bool create);
     void checkWritable();
@@ -115,9 +141,11 @@ private:
     static Stamp StampOf(const QString &path);
     int batch_ = 0;
     bool dirty_ = false;
+    bool unsaved_ = false;
     Aside aside_ = Aside::None;
     QString asidePath_;
     bool toldUnread_ = false;
+    bool toldUtf8_ = false;
     QString readOnlyNotice_;
     QString lastError_;
 };

@@ -3,6 +3,7 @@
 #include "logbook/form1.h"
 #include "logbook/glawnf.h"
 #include "logbook/settingscatalogue.h"
+#include "logbook/utcclock.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -54,6 +55,9 @@ Tgmtf::Tgmtf(QWidget *parent) : QWidget(parent, Qt::Window) {
     connect(SpeedButton1, &QPushButton::clicked, this, &Tgmtf::SpeedButton1Click);
 }
 
+// Only an offset the dialog accepts is stored, and only here: whatever the
+// box holds otherwise stays on screen with the reason, and the setting keeps
+// the last accepted offset.
 void Tgmtf::SpeedButton1Click() {
     StBar1->clearMessage();
     const QString offset = utc->text();
@@ -61,8 +65,12 @@ void Tgmtf::SpeedButton1Click() {
         StBar1->showMessage(QStringLiteral("Где-же время?"));
         return;
     }
-    if (offset == QLatin1String("-")) {
+    if (offset == QLatin1String("-") || offset == QLatin1String("+")) {
         StBar1->showMessage(QStringLiteral("Добавте еще цифру"));
+        return;
+    }
+    if (!AcceptedUtcOffset(offset)) {
+        StBar1->showMessage(QStringLiteral("от -12 ч. до 12 ч."));
         return;
     }
     close();

@@ -6,6 +6,7 @@
 #include "logbook/qsostate.h"
 #include "logbook/settingscatalogue.h"
 #include "logbook/settingsstore.h"
+#include "logbook/utcclock.h"
 #include "logtools/award.h"
 #include "logtools/poisk.h"
 #include "platform/hotkeyedit.h"
@@ -250,6 +251,16 @@ void PlaceWindows() {
     }
 }
 
+// An offset the dialog would not take (or none) loads as "0": the QSO
+// window's date and time run from the clock, and the operator learns once
+// why the offset is not his.
+void UtcOffsetEffect(const LoadedSetting &v) {
+    if (!v.created && !v.defaulted && AcceptedUtcOffset(v.text)) return;
+    if (gmtf) SetText(gmtf->utc, QStringLiteral("0"));
+    StatusText = QStringLiteral("Разница во времени с UTC не прочитана из настроек: установлено 0 ч.");
+    if (v.created) std::fprintf(stderr, "zelmor: setting zelmor\\qso \"GMT\" missing; \"0\" used and stored\n");
+}
+
 void LogFileEffect() {
     LogFileName = LoadSetting(SettingId::LogFile).text;
     if (LogFileName.isEmpty() || !QFileInfo(DataPath(LogFileName)).isFile()) {
@@ -325,8 +336,10 @@ void LoadGroup(SettingId first) {
         if (time_r) time_r->LoadReminders();
         break;
     case QsoTop: PlaceWindows(); break;
-    // The award selector, by its own window's reading of the slots.
+    // The award selector, by its own window's reading of the slots; the
+    // count is read here first, so that a first start creates it.
     case AwardCount:
+        LoadSetting(AwardCount);
         if (award) award->LoadAwardSelector();
         break;
     case SearchGridWidth: LoadSearchGridColumnWidths(); break;
@@ -423,6 +436,7 @@ void LoadRow(SettingId id, int index, std::map<QString, QRadioButton *> &lastOn)
                                          : (ProgramDir.isEmpty() ? QStringLiteral(".") : ProgramDir) + QStringLiteral("/qsl/") +
                                                v.text + QStringLiteral(".qsl");
     else if (effect == QLatin1String("applyLook")) form1->ApplyLook(v.text);
+    else if (effect == QLatin1String("utcOffset")) UtcOffsetEffect(v);
 }
 
 // Load effects that are rules over several rows run once their step is
@@ -672,9 +686,7 @@ void ConnectSettingWriters() {
             Store(SettingId::Lpt, choice);
         });
     }
-    // The UTC offset is stored at the window's OK.
-    if (gmtf)
-        QObject::connect(gmtf->SpeedButton1, &QPushButton::clicked, binder, [] { Store(SettingId::Gmt, gmtf->utc->text()); });
+    // The UTC offset is stored by the window's own OK, once it accepts it.
     // The next lead or tail takes a delay changed while one ran.
     if (form1)
         QObject::connect(form1->Timer3, &QTimer::timeout, binder, [] {

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -134,6 +135,17 @@ int WaitChild(int pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ReplaceSettingsFile(const QByteArray &bytes) {
+    ASSERT_TRUE(SettingsRegistry);
+    const QString file = SettingsRegistry->filePath();
+    ReleaseSettingsRegistry();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    CreateSettingsRegistry(file);
 }
 
 int RunInChild(const std::function<int()> &body, long long fileSizeLimit) {

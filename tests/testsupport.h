@@ -51,6 +51,10 @@ protected:
     QString oldCurrent_;
 };
 
+// The settings file of the open store replaced by `bytes` (as an editor
+// would leave it) and the store opened on it again.
+void ReplaceSettingsFile(const QByteArray &bytes);
+
 // The source tree, for tests that read shipped files.
 QString SourceDir();
 

@@ -2,6 +2,7 @@
 // written from, the first start through its rows, and how a row takes a
 // stored value that is missing, of another kind or out of range.
 #include "app/allwindows.h"
+#include "common/codepage.h"
 #include "logbook/form1.h"
 #include "logbook/logfile.h"
 #include "logbook/qsostate.h"
@@ -407,6 +408,11 @@ TEST_F(SettingsCatalogueTest, AStoredValueOfAnotherKindOrOutOfRangeLoadsAsTheDef
         {SettingId::RuEn, -1, HiveValue::string("yes"), "1", 1, true},
         {SettingId::RuEn, -1, HiveValue::dword(7), "1", 1, false}, // any non-zero number is true
         {SettingId::Gmt, -1, HiveValue::dword(-3), "-3", -3, false},
+        {SettingId::Gmt, -1, HiveValue::string("+12"), "+12", 0, false},
+        {SettingId::Gmt, -1, HiveValue::string(""), "0", 0, true},
+        {SettingId::Gmt, -1, HiveValue::string("-"), "0", 0, true},
+        {SettingId::Gmt, -1, HiveValue::string("13"), "0", 0, true},
+        {SettingId::Gmt, -1, HiveValue::string("abc"), "0", 0, true},
         {SettingId::SaveKey, -1, HiveValue::dword(0x4044), "16452", 0x4044, false},
         {SettingId::SaveKey, -1, HiveValue::dword(0x1044), "112", 112, true},
         {SettingId::SaveKey, -1, HiveValue::dword(0x4000), "112", 112, true},
@@ -454,6 +460,32 @@ TEST_F(SettingsCatalogueTest, AMissingValueIsCreatedAsItsRowSays) {
     // The personal-format origin is taken only when stored.
     EXPECT_FALSE(LoadSetting(SettingId::QslOriginY).present);
     EXPECT_FALSE(Raw(SettingId::QslOriginY));
+    // No UTC offset: "0", created so, and said to be new.
+    const LoadedSetting gmt = LoadSetting(SettingId::Gmt);
+    EXPECT_EQ(gmt.text, "0");
+    EXPECT_TRUE(gmt.created);
+    EXPECT_EQ(Raw(SettingId::Gmt)->text, "0");
+}
+
+// A value in a line the file keeps but cannot read is no missing value: the
+// default stands in and nothing is created over the line.
+TEST_F(SettingsCatalogueTest, AValueInALineThatCannotBeReadLoadsTheDefaultAndTheLineStays) {
+    const QString file = SettingsRegistry->filePath();
+    test::ReplaceSettingsFile(ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
+                                       u"\"cw ускоренно\"=dword:\r\n\"GMT\"=hex(1):zz\r\n\"Ru_En\"=dword:1234567890\r\n"));
+    const std::pair<SettingId, const char *> cases[] = {{SettingId::CwFast, "37"}, {SettingId::Gmt, "0"}, {SettingId::RuEn, "1"}};
+    for (const auto &[id, text] : cases) {
+        const LoadedSetting v = LoadSetting(id);
+        EXPECT_EQ(v.text, QString::fromUtf8(text)) << SettingName(id).toStdString();
+        EXPECT_TRUE(v.defaulted);
+        EXPECT_FALSE(v.created);
+    }
+    RegWriteValue(0, "zelmor\\qso", "BAND", 0, "7.0 Mhz"); // a save of the whole hive
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    for (const char *line : {"\"GMT\"=hex(1):zz\r\n", "\"Ru_En\"=dword:1234567890\r\n"}) EXPECT_TRUE(after.contains(line)) << line;
+    EXPECT_TRUE(after.contains(ToCp1251(u"\"cw ускоренно\"=dword:\r\n")));
 }
 
 TEST_F(SettingsCatalogueTest, WritesStoreTheRowsKindAndRefuseWhatCannotBeStored) {

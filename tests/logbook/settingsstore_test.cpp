@@ -1,3 +1,4 @@
+#include "common/codepage.h"
 #include "logbook/qsostate.h"
 #include "logbook/settingsstore.h"
 #include "tests/testsupport.h"
@@ -118,7 +119,7 @@ TEST_F(SettingsStoreTest, WithoutAStoreReadsAreEmpty) {
 
 // Read-only for the program, whoever runs the tests: the check runs in a
 // child process as an unprivileged user when the tests run as root.
-TEST_F(SettingsStoreTest, AReadOnlySettingsFileIsReadAndTheOperatorToldChangesAreNotKept) {
+TEST_F(SettingsStoreTest, AReadOnlySettingsFileIsReadChangesAreHeldAndTheOperatorToldOnce) {
     RegWriteValue(0, "zelmor\\qso", "BAND", 0, "14  Mhz");
     const QString file = SettingsRegistry->filePath();
     ReleaseSettingsRegistry();
@@ -134,9 +135,11 @@ TEST_F(SettingsStoreTest, AReadOnlySettingsFileIsReadAndTheOperatorToldChangesAr
         CreateSettingsRegistry(file);
         const bool told = StatusText.contains("не будут сохранены");
         const bool reads = RegReadString("zelmor\\qso", "band") == "14  Mhz";
-        const bool refused = !RegWriteValue(0, "zelmor\\qso", "mode", 0, "CW");
+        StatusText.clear();
+        const bool held = RegWriteValue(0, "zelmor\\qso", "mode", 0, "CW") && RegReadString("zelmor\\qso", "mode") == "CW";
+        const bool toldOnce = StatusText.isEmpty();
         ReleaseSettingsRegistry();
-        _exit(told && reads && refused ? 0 : 1);
+        _exit(told && reads && held && toldOnce ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -150,8 +153,9 @@ TEST_F(SettingsStoreTest, AReadOnlySettingsFileIsReadAndTheOperatorToldChangesAr
 }
 
 // A change that does not reach the file (a file-size limit stands in for a
-// full disk) is told on the status line once, in the operator's words.
-TEST_F(SettingsStoreTest, AFailedWriteIsToldOnTheStatusLineOnce) {
+// full disk) is held, and told on the status line once, in the operator's
+// words.
+TEST_F(SettingsStoreTest, AFailedWriteIsHeldAndToldOnTheStatusLineOnce) {
     ASSERT_TRUE(DetectFirstStart());
     const QString file = SettingsRegistry->filePath();
     const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
@@ -159,16 +163,18 @@ TEST_F(SettingsStoreTest, AFailedWriteIsToldOnTheStatusLineOnce) {
     const int rc = test::RunInChild(
         [] {
             StatusText.clear();
-            if (RegWriteValue(0, "zelmor\\qso", "BAND", 0, "7.0 Mhz")) return 1;
+            if (!RegWriteValue(0, "zelmor\\qso", "BAND", 0, "7.0 Mhz")) return 1;
             const QString told = StatusText;
-            if (!told.startsWith(QStringLiteral("Настройки не сохранены")) || told != SettingsRegistry->lastError())
+            if (!told.startsWith(SettingsRegistry->lastError()) || !told.startsWith(QStringLiteral("Настройки не сохранены")) ||
+                !told.contains(QStringLiteral("будут записаны")))
                 return 2;
             StatusText.clear();
             { // a batch that fails at its end counts as the same failure
                 SettingsBatch batch;
                 RegWriteBool("zelmor\\qso", "dig", false);
             }
-            if (RegWriteBool("zelmor\\qso", "dig", false) || !StatusText.isEmpty()) return 3;
+            if (!RegWriteBool("zelmor\\qso", "dig", false) || !StatusText.isEmpty()) return 3;
+            if (RegReadString("zelmor\\qso", "BAND") != "7.0 Mhz" || RegReadBool("zelmor\\qso", "dig")) return 4;
             return 0;
         },
         2048);
@@ -176,4 +182,59 @@ TEST_F(SettingsStoreTest, AFailedWriteIsToldOnTheStatusLineOnce) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// Two saves fail (the hive's write seam stands in for a full disk), the
+// third succeeds: the file then holds all three changes, and the operator
+// was told once, at the first failure.
+TEST_F(SettingsStoreTest, AStoreWhoseSaveFailsTwiceThenSucceedsWritesAllThreeChanges) {
+    ASSERT_TRUE(DetectFirstStart());
+    const QString file = SettingsRegistry->filePath();
+    int failures = 2;
+    SettingsHive::installWriter([&](QFileDevice &f, const QByteArray &bytes) -> QString {
+        if (failures > 0) {
+            --failures;
+            return QStringLiteral("No space left on device");
+        }
+        return f.write(bytes) == bytes.size() && f.flush() ? QString() : f.errorString();
+    });
+    StatusText.clear();
+    EXPECT_TRUE(RegWriteBool("zelmor\\qso", "agb", true));
+    const QString told = StatusText;
+    EXPECT_TRUE(told.contains("No space left on device")) << told.toStdString();
+    StatusText.clear();
+    EXPECT_TRUE(RegWriteBool("zelmor\\qso", "kdr", true));
+    EXPECT_TRUE(StatusText.isEmpty()) << "told once";
+    EXPECT_TRUE(RegReadBool("zelmor\\qso", "agb")) << "a read gives the value chosen";
+    EXPECT_TRUE(RegWriteValue(0, "zelmor\\qso", "BAND", 0, "7.0 Mhz"));
+    SettingsHive::installWriter(nullptr);
+    EXPECT_FALSE(SettingsRegistry->unsaved());
+
+    ReleaseSettingsRegistry();
+    CreateSettingsRegistry(file);
+    EXPECT_TRUE(RegReadBool("zelmor\\qso", "agb"));
+    EXPECT_TRUE(RegReadBool("zelmor\\qso", "kdr"));
+    EXPECT_EQ(RegReadString("zelmor\\qso", "BAND"), "7.0 Mhz");
+
+    // A later failure is news again.
+    SettingsHive::installWriter([&](QFileDevice &, const QByteArray &) { return QStringLiteral("No space left on device"); });
+    StatusText.clear();
+    RegWriteBool("zelmor\\qso", "hfc", true);
+    SettingsHive::installWriter(nullptr);
+    EXPECT_FALSE(StatusText.isEmpty());
+}
+
+// A value the file holds in a form the hive does not read is no missing
+// value: a read gives ""/false/0 and leaves the line as it is.
+TEST_F(SettingsStoreTest, AReadOfALineThatCannotBeReadCreatesNothingOverIt) {
+    const QString file = SettingsRegistry->filePath();
+    test::ReplaceSettingsFile(ToCp1251(u"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n"
+                                       u"\"cw ускоренно\"=dword:\r\n\"s\"=hex(1):zz\r\n"));
+    EXPECT_EQ(RegReadInteger("zelmor\\qso", "cw ускоренно"), 0);
+    EXPECT_FALSE(RegReadBool("zelmor\\qso", "CW УСКОРЕННО"));
+    EXPECT_EQ(RegReadString("zelmor\\qso", "s"), "");
+    RegWriteValue(0, "zelmor\\qso", "BAND", 0, "7.0 Mhz");
+    const QByteArray after = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_TRUE(after.contains(ToCp1251(u"\"cw ускоренно\"=dword:\r\n"))) << after.constData();
+    EXPECT_TRUE(after.contains("\"s\"=hex(1):zz\r\n"));
 }

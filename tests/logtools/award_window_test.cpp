@@ -212,6 +212,23 @@ TEST_F(AwardWindowTest, AnAwardComesBackAfterARestart) {
     EXPECT_EQ(bars(), (std::vector<double>{50}));
 }
 
+// A full disk (the hive's write seam fails): the new award is listed, no
+// box stands in the way, and the next save that succeeds writes it.
+TEST_F(AwardWindowTest, AnAwardAddedOnAFullDiskIsListedAndGoesWithTheNextSave) {
+    SettingsHive::installWriter([](QFileDevice &, const QByteArray &) { return QStringLiteral("No space left on device"); });
+    typeRda(true, true);
+    addAward("RDA");
+    SettingsHive::installWriter(nullptr);
+    EXPECT_EQ(w_->awardBox->currentText(), "RDA");
+    EXPECT_TRUE(test::Dialogs().messages().empty());
+    EXPECT_FALSE(hiveBytes().contains("RDA"));
+    WriteSetting(SettingId::Band, "7.0 Mhz");
+    ReleaseSettingsRegistry();
+    CreateSettingsRegistry(path("registry.reg"));
+    EXPECT_EQ(AwardSlotNames(), QStringList{"RDA"});
+    EXPECT_EQ(LoadAwardSlot(0), Rda(true, true));
+}
+
 TEST_F(AwardWindowTest, ConditionCellsAreEditedThroughPf) {
     w_->show();
     w_->str1->setCell(1, 2, "UB");

@@ -57,6 +57,9 @@ TEST(Hive, LinesItDoesNotParseSurviveAWriteAndContinuedTextReadsWhole) {
     SettingsHive hive(path);
     EXPECT_EQ(Text(hive.value("Software\\zelmor\\qso", "long")), "Привет");
     EXPECT_FALSE(hive.value("Software\\zelmor\\qso", "broken"));
+    EXPECT_TRUE(hive.keptLine("Software\\zelmor\\qso", "BROKEN"));
+    EXPECT_FALSE(hive.keptLine("Software\\zelmor\\qso", "BAND"));
+    EXPECT_FALSE(hive.keptLine("Software\\zelmor\\qso", "absent"));
     EXPECT_EQ(hive.valueNames("Software\\zelmor\\qso"), (std::vector<QString>{"long", "BAND"}));
 
     ASSERT_TRUE(hive.setValue("Software\\zelmor\\qso", "BAND", HiveValue::string("7.0 Mhz")));
@@ -146,6 +149,116 @@ TEST(Hive, AUtf16ExportIsReadAndCopiedAsideBeforeTheFirstWrite) {
     EXPECT_EQ(AsideFiles(dir.path(), "*.v5-*").size(), 1);
 }
 
+// A file saved as UTF-8 by a Linux editor (it still begins "REGEDIT4"):
+// read as UTF-8, so every Cyrillic name is found; the operator is told
+// once; the first write puts the original aside and writes cp1251.
+TEST(Hive, AUtf8FileKeepsEveryCyrillicNameAndIsWrittenBackAsCp1251) {
+    test::Clock().time = QDateTime(QDate(2026, 12, 10), QTime(13, 5, 9));
+    const QString text = QStringLiteral("REGEDIT4\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\n"
+                                        "\"cw ускоренно\"=dword:00000030\n"
+                                        "\"Ветеран\"=dword:00000000\n"
+                                        "\"BAND\"=\"14  Mhz\"\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\zelmor\\главное]\n"
+                                        "\"qso окно\"=dword:00000001\n"
+                                        "\"шрифт на конверт\"=\"Times ✓\"\n");
+    for (const bool bom : {false, true}) {
+        SCOPED_TRACE(bom ? "with a byte order mark" : "without");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("registry.reg");
+        const QByteArray bytes = (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+        WriteAll(path, bytes);
+        test::Dialogs().calls.clear();
+        SettingsHive hive(path);
+        EXPECT_EQ(hive.value("Software\\zelmor\\qso", "CW УСКОРЕННО")->number, 0x30);
+        EXPECT_EQ(hive.value("Software\\zelmor\\qso", "ветеран")->number, 0);
+        EXPECT_EQ(hive.value("Software\\zelmor\\главное", "qso окно")->number, 1);
+        // A character cp1251 lacks reads as the "?" the file will hold.
+        EXPECT_EQ(Text(hive.value("Software\\zelmor\\главное", "шрифт на конверт")), "Times ?");
+        ASSERT_EQ(test::Dialogs().messages().size(), 1u);
+        EXPECT_TRUE(test::Dialogs().messages()[0].text.contains("UTF-8"));
+        EXPECT_EQ(ReadAll(path), bytes) << "reading changes nothing";
+
+        ASSERT_TRUE(hive.setValue("Software\\zelmor\\qso", "mode", HiveValue::string("CW")));
+        EXPECT_EQ(AsideFiles(dir.path(), "*.utf8-*"), QStringList{"registry.reg.utf8-20261210-130509"});
+        EXPECT_EQ(ReadAll(dir.filePath("registry.reg.utf8-20261210-130509")), bytes);
+        const QByteArray now = ReadAll(path);
+        EXPECT_TRUE(now.startsWith("REGEDIT4\r\n"));
+        EXPECT_TRUE(now.contains(ToCp1251(u"\"cw ускоренно\"=dword:00000030\r\n")));
+        EXPECT_EQ(FromCp1251(now).count(QStringLiteral("ускоренно")), 1);
+
+        // The cp1251 file reads alike, with nothing more to tell.
+        SettingsHive again(path);
+        EXPECT_EQ(again.exportText(), hive.exportText());
+        EXPECT_EQ(test::Dialogs().messages().size(), 1u);
+        ASSERT_TRUE(hive.setValue("Software\\zelmor\\qso", "mode", HiveValue::string("SSB")));
+        EXPECT_EQ(AsideFiles(dir.path(), "*.utf8-*").size(), 1);
+    }
+}
+
+// A file in Unicode may name two values apart only by characters cp1251
+// lacks; its cp1251 rewrite makes them one ("a?"). The hive holds that from
+// the first read on, so a read, a write and a read again agree (found by
+// fuzzing: a value written was gone at the next read).
+TEST(Hive, AUnicodeFileHoldsFromTheStartOnlyWhatItsRewriteHolds) {
+    const QString v5 = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_LOCAL_MACHINE\\k]\r\n"
+                                      "\"a\u4e00\"=\"1\"\r\n"
+                                      "\"a\u4e01\"=\"2\"\r\n"
+                                      "\"b\"=\"\u4e00\\\u0001\"\r\n");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(v5.utf16()), v5.size() * 2);
+    for (const QByteArray &bytes : {utf16, QString(v5).replace(QStringLiteral("Windows Registry Editor Version 5.00"),
+                                                                QStringLiteral("REGEDIT4")).toUtf8()}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.reg");
+        WriteAll(path, bytes);
+        SettingsHive first(path);
+        EXPECT_EQ(first.valueNames("k"), (std::vector<QString>{"a?", "b"}));
+        EXPECT_EQ(Text(first.value("k", "a?")), "2");
+        ASSERT_TRUE(first.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(1)));
+        EXPECT_EQ(SettingsHive(path).exportText(), first.exportText());
+    }
+}
+
+// A file read as cp1251 may be written back as bytes that pass for UTF-8:
+// the rewrite drops what follows a closed quote, turns hex text into
+// letters. The hive marks such a file with a comment line whose own bytes
+// do not, so the next read takes it as cp1251 again (the first case was
+// found by fuzzing, NUL and control bytes in its key names).
+TEST(Hive, AFileWrittenBackReadsAsItWasWrittenWhateverItsBytesLookLike) {
+    static const char found[] =
+        "REGEDIT4\r\n\r\n\x1bHKEY_LOCAL_MACHINE\\Software]\r\n\r\n[HKEY_LOCAL_MACHINE\\Sofdwar>\xd9\x8c\x00p`\x00\x00]\r\n\r\n"
+        "[Hfilelog\"=\"C:\\\\ham\\\\test.log\"\r\n\"BAND\"=\"13\"\xe4\xe0\\\"\"\r\n\r\n[HKEY_LOCAL_MT\"=\"1\"\r\n\r\n"
+        "[HKEY_LOCAL_MACll\"=dword:ffffffff\r\n";
+    const QByteArray cases[] = {
+        QByteArray(found, sizeof found - 1),
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\k]\r\n\"s\"=hex(1):d0,b8,00\r\n",
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\k]\r\n\"a\"=\"\xd0\xb8\"\xe3\xeb\r\n",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.reg");
+        WriteAll(path, bytes);
+        test::Dialogs().calls.clear();
+        SettingsHive first(path);
+        ASSERT_TRUE(first.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(1)));
+        EXPECT_TRUE(FromCp1251(ReadAll(path)).contains(QStringLiteral("\r\n; Кодировка: Windows-1251\r\n")));
+        SettingsHive second(path);
+        EXPECT_EQ(second.exportText(), first.exportText());
+        EXPECT_TRUE(test::Dialogs().messages().empty()) << "no file here was UTF-8";
+        // The mark is a line like any other: written once, however often.
+        ASSERT_TRUE(second.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(2)));
+        EXPECT_EQ(FromCp1251(ReadAll(path)).count(QStringLiteral("Кодировка")), 1);
+    }
+    // A real settings file holds "главное": nothing to mark.
+    QTemporaryDir dir;
+    SettingsHive plain(dir.filePath("r.reg"));
+    ASSERT_TRUE(plain.setValue("Software\\zelmor\\главное", "LPT", HiveValue::string("1")));
+    EXPECT_FALSE(plain.exportText().contains(QStringLiteral("Кодировка")));
+}
+
 TEST(Hive, AnUnreadableFileIsRenamedAsideBeforeAnyWriteAndTheOperatorToldOnce) {
     QString deep = QStringLiteral("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE");
     for (int i = 0; i < 30000; ++i) deep += QStringLiteral("\\a");
@@ -201,8 +314,8 @@ TEST(Hive, ABatchSavesOnceAtItsEnd) {
 }
 
 // A write that runs out of room (a file-size limit stands in for a full
-// disk) leaves the old file whole and says it failed.
-TEST(Hive, AWriteThatRunsOutOfRoomLeavesTheOldFileAndFails) {
+// disk) leaves the old file whole, says it failed and keeps the change.
+TEST(Hive, AWriteThatRunsOutOfRoomLeavesTheOldFileWholeAndKeepsTheChange) {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.reg");
     {
@@ -223,13 +336,13 @@ TEST(Hive, AWriteThatRunsOutOfRoomLeavesTheOldFileAndFails) {
         // In the operator's language, with the system's reason.
         const bool reported = hive.lastError().startsWith(QStringLiteral("Настройки не сохранены")) &&
                               hive.lastError().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)));
-        const bool kept = Text(hive.value("Software\\zelmor\\qso", "value 1")) != "changed";
-        _exit(!stored && reported && kept ? 0 : 1);
+        const bool held = Text(hive.value("Software\\zelmor\\qso", "value 1")) == "changed" && hive.unsaved();
+        _exit(!stored && reported && held ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail, say why and keep the old value";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must fail, say why and keep the change in memory";
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"r.reg"}) << "no temporary file left";
 }
@@ -284,22 +397,68 @@ TEST(Hive, TextWithLineBreaksSurvivesAsHex) {
     EXPECT_EQ(Text(b.value("Software\\zelmor\\таймер", "информ0")), "две\r\nстроки");
 }
 
-TEST(Hive, ReadOnlyHiveReadsAndRefusesWrites) {
+// Read-only for the hive whoever runs the tests: as an unprivileged user
+// in a child when the tests run as root.
+TEST(Hive, AReadOnlyHiveReadsAndHoldsChangesUntilTheFileCanBeWritten) {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.reg");
     SettingsHive(path).setValue("Software\\zelmor\\qso", "BAND", HiveValue::string("14  Mhz"));
-    QFile::setPermissions(path, QFile::ReadOwner);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    SettingsHive hive(path);
-    const bool root = QFile(path).open(QIODevice::WriteOnly | QIODevice::Append); // root ignores permissions
-    EXPECT_EQ(hive.readOnly(), !root);
-    if (!root) {
-        EXPECT_TRUE(hive.readOnlyNotice().contains("изменения настроек не будут сохранены"));
-        EXPECT_FALSE(hive.setValue("Software\\zelmor\\qso", "mode", HiveValue::string("CW")));
-        EXPECT_FALSE(hive.value("Software\\zelmor\\qso", "mode"));
-        EXPECT_FALSE(hive.createKey("Software\\zelmor\\new"));
-        EXPECT_FALSE(hive.keyExists("Software\\zelmor\\new"));
-    }
-    EXPECT_EQ(Text(hive.value("Software\\zelmor\\qso", "BAND")), "14  Mhz");
+    const QByteArray before = ReadAll(path);
+    const auto all = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(path, all);
+    QFile::setPermissions(dir.path(), all | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    const int rc = test::RunInChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) return 9;
+        SettingsHive hive(path);
+        if (!hive.readOnly() || !hive.readOnlyNotice().contains("изменения настроек не будут сохранены")) return 1;
+        if (Text(hive.value("Software\\zelmor\\qso", "BAND")) != "14  Mhz") return 2;
+        if (hive.setValue("Software\\zelmor\\qso", "mode", HiveValue::string("CW"))) return 3;
+        if (Text(hive.value("Software\\zelmor\\qso", "mode")) != "CW" || !hive.unsaved()) return 4;
+        if (hive.createKey("Software\\zelmor\\new") || !hive.keyExists("Software\\zelmor\\new")) return 5;
+        return 0;
+    });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+// The write seam fails the first two saves as a full disk does; every
+// change made meanwhile is read back from memory, the file stays whole and
+// is not read again, and the first save that succeeds writes all of them.
+TEST(Hive, ChangesThatCouldNotBeSavedGoWithTheNextSaveThatSucceeds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.reg");
+    SettingsHive(path).setValue("Software\\zelmor\\qso", "BAND", HiveValue::string("14  Mhz"));
+    const QByteArray before = ReadAll(path);
+    int failures = 2;
+    SettingsHive::installWriter([&](QFileDevice &f, const QByteArray &bytes) -> QString {
+        if (failures > 0) {
+            --failures;
+            f.write(bytes.left(3));
+            return QString::fromLocal8Bit(std::strerror(ENOSPC));
+        }
+        return f.write(bytes) == bytes.size() && f.flush() ? QString() : f.errorString();
+    });
+    SettingsHive hive(path);
+    EXPECT_FALSE(hive.setValue("Software\\zelmor\\qso", "dig", HiveValue::dword(1)));
+    EXPECT_TRUE(hive.lastError().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    {
+        SettingsHive::Batch batch(&hive);
+        hive.setValue("Software\\zelmor\\qso", "BAND", HiveValue::string("7.0 Mhz"));
+    }
+    EXPECT_TRUE(hive.unsaved());
+    EXPECT_EQ(ReadAll(path), before) << "the file stays whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.reg"});
+    EXPECT_EQ(hive.value("Software\\zelmor\\qso", "dig")->number, 1);
+    EXPECT_EQ(Text(hive.value("Software\\zelmor\\qso", "BAND")), "7.0 Mhz");
+
+    EXPECT_TRUE(hive.setValue("Software\\zelmor\\qso", "mode", HiveValue::string("CW")));
+    SettingsHive::installWriter(nullptr);
+    EXPECT_FALSE(hive.unsaved());
+    EXPECT_TRUE(hive.lastError().isEmpty());
+    SettingsHive after(path);
+    EXPECT_EQ(after.value("Software\\zelmor\\qso", "dig")->number, 1);
+    EXPECT_EQ(Text(after.value("Software\\zelmor\\qso", "BAND")), "7.0 Mhz");
+    EXPECT_EQ(Text(after.value("Software\\zelmor\\qso", "mode")), "CW");
 }

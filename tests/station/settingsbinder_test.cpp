@@ -2,6 +2,7 @@
 // row's target, the first start, a round trip through every control row,
 // the loader's rules and the settings dialog's own handlers.
 #include "app/allwindows.h"
+#include "common/codepage.h"
 #include "logbook/form1.h"
 #include "logbook/glawnf.h"
 #include "logbook/logfile.h"
@@ -50,11 +51,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <map>
+
+#include <unistd.h>
 
 using namespace zelmor;
 
@@ -254,6 +258,38 @@ TEST_F(SettingsBinderTest, AFirstStartChecksExactlyTheDefaultBoxesWhateverTheySh
     LoadSettings();
     EXPECT_EQ(Bytes(file), bytes);
     EXPECT_EQ(QFileInfo(file).lastModified(), mtime);
+}
+
+// Every value the start-up reads exists once the first start is over, as
+// the first-start table or the read that creates it left it; a reader that
+// looks without creating ("кол дипломов" did) shows here.
+TEST_F(SettingsBinderTest, AFirstStartCreatesEveryValueTheStartUpReads) {
+    firstStart();
+    LoadStationProfile();
+    const QString file = SettingsRegistry->filePath();
+    ReleaseSettingsRegistry();
+    CreateSettingsRegistry(file); // what the file holds, not what memory does
+    QStringList missing;
+    auto check = [&](SettingId id, int index) {
+        if (!Raw(id, index)) missing << SettingSubkey(id) + QStringLiteral(" \"") + SettingName(id, index) + u'"';
+    };
+    for (const SettingRow &r : SettingsCatalogue()) {
+        const bool startUp = r.step > 0 || QString::fromUtf8(r.loadEffect) == QLatin1String("stationProfile");
+        // Skip rows are read only when stored; the mixer only with a sound card.
+        if (!startUp || r.missing == SettingMissing::Skip || (r.step == 32 && !Nastroy->n21->isChecked())) continue;
+        if (!IsFamily(r)) {
+            check(r.id, -1);
+            continue;
+        }
+        // A counted family: its members below the count (none at a first
+        // start); the grids: the columns they have, column 0 of the search
+        // grid left as it is.
+        int first = r.first, last = r.last;
+        if (r.count != SettingId::Count) last = first + LoadSetting(r.count).number - 1;
+        if (r.id == SettingId::SearchGridWidth || r.id == SettingId::SearchGridShown) first = 1;
+        for (int i = first; i <= last; ++i) check(r.id, i);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
 }
 
 // ---------------------------------------------------------------------------
@@ -884,4 +920,166 @@ TEST_F(SettingsBinderTest, PickersShowingAndShutDown) {
     CreateSettingsRegistry(file);
     EXPECT_EQ(Raw(SettingId::FieldTime)->kind, HiveKind::Dword);
     EXPECT_EQ(Raw(SettingId::FieldTime)->number, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The UTC offset: stored only when the dialog takes it, loaded as "0" when
+// the file has none that reads.
+
+TEST_F(SettingsBinderTest, TheUtcOffsetIsStoredOnlyWhenTheDialogAcceptsIt) {
+    firstStart();
+    ASSERT_TRUE(WriteSetting(SettingId::Gmt, "-3"));
+    const QByteArray before = Bytes(SettingsRegistry->filePath());
+    gmtf->show();
+    const struct {
+        const char *text, *told;
+    } refused[] = {{"", "Где-же время?"},
+                   {"-", "Добавте еще цифру"},
+                   {"+", "Добавте еще цифру"},
+                   {"25", "от -12 ч. до 12 ч."},
+                   {"abc", "от -12 ч. до 12 ч."}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.text);
+        gmtf->utc->setText(QString::fromUtf8(c.text));
+        gmtf->SpeedButton1->click();
+        EXPECT_TRUE(gmtf->isVisible());
+        EXPECT_EQ(gmtf->StBar1->currentMessage(), QString::fromUtf8(c.told));
+        EXPECT_EQ(Raw(SettingId::Gmt)->text, "-3");
+        EXPECT_EQ(Bytes(SettingsRegistry->filePath()), before);
+    }
+    gmtf->utc->setText("+5");
+    gmtf->SpeedButton1->click();
+    EXPECT_FALSE(gmtf->isVisible());
+    EXPECT_EQ(Raw(SettingId::Gmt)->text, "+5");
+}
+
+TEST_F(SettingsBinderTest, AMissingOrUnreadableOffsetLoadsAsZeroToldOnceAndTheClockRuns) {
+    ASSERT_TRUE(DetectFirstStart());
+    const QString file = SettingsRegistry->filePath();
+    const QByteArray full = Bytes(file);
+    const QByteArray line = "\"GMT\"=\"0\"\r\n";
+    ASSERT_TRUE(full.contains(line));
+    const struct {
+        const char *what;
+        QByteArray gmtLine;
+    } cases[] = {{"missing", ""}, {"empty", "\"GMT\"=\"\"\r\n"}, {"a lone minus", "\"GMT\"=\"-\"\r\n"},
+                 {"out of range", "\"GMT\"=\"25\"\r\n"}, {"unreadable", "\"GMT\"=hex(1):zz\r\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ReplaceSettingsFile(QByteArray(full).replace(line, c.gmtLine));
+        gmtf->utc->setText("");
+        form1->tim->clear();
+        form1->data2->clear();
+        StatusText.clear();
+        LoadSettings();
+        EXPECT_EQ(gmtf->utc->text(), "0");
+        EXPECT_TRUE(StatusText.contains("UTC")) << StatusText.toStdString();
+        test::Clock().time = QDateTime(QDate(2024, 5, 1), QTime(10, 15));
+        LauncherHook.UpdateUtcDateTime(); // the launcher's clock ticks
+        EXPECT_EQ(form1->tim->text(), "10:15");
+        EXPECT_EQ(form1->data2->text(), "01.05.2024");
+        // A stored text the dialog would not take stays until it is set.
+        if (!c.gmtLine.isEmpty()) EXPECT_TRUE(Bytes(file).contains(c.gmtLine));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Settings files edited elsewhere.
+
+// Saved as UTF-8 by a Linux editor: every Cyrillic setting loads, none is
+// created again, the file is written back in cp1251 with the original
+// aside, and the operator is told once.
+TEST_F(SettingsBinderTest, AUtf8SettingsFileKeepsEveryCyrillicSetting) {
+    ASSERT_TRUE(DetectFirstStart());
+    ASSERT_TRUE(WriteSetting(SettingId::CwFast, qint32(45)));
+    ASSERT_TRUE(WriteSetting(SettingId::QsoAtStart, false));
+    ASSERT_TRUE(WriteSetting(SettingId::RepeatTable, false));
+    ASSERT_TRUE(WriteSetting(SettingId::EnvelopeFont, "Курьер"));
+    const QString file = SettingsRegistry->filePath();
+    const QByteArray utf8 = FromCp1251(Bytes(file)).toUtf8();
+    test::Dialogs().clear();
+    test::ReplaceSettingsFile(utf8);
+    EXPECT_FALSE(DetectFirstStart());
+    LoadSettings();
+    EXPECT_EQ(Nastroy->updo1->value(), 45);
+    EXPECT_FALSE(Nastroy->qso2->isChecked());
+    EXPECT_FALSE(Nastroy->n24->isChecked());
+    EXPECT_EQ(EnvelopeFontName, "Курьер");
+    EXPECT_EQ(test::Dialogs().messages().size(), 1u);
+
+    Nastroy->tfreq->setChecked(!Nastroy->tfreq->isChecked()); // any change writes the file
+    const QString written = FromCp1251(Bytes(file));
+    EXPECT_EQ(written.count(QStringLiteral("\"cw ускоренно\"=")), 1);
+    EXPECT_EQ(written.count(QStringLiteral("\"qso окно\"=")), 1);
+    EXPECT_TRUE(written.contains(QStringLiteral("\"cw ускоренно\"=dword:0000002d")));
+    const QStringList aside = QDir(path("")).entryList({"registry.reg.utf8-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(Bytes(path(aside[0])), utf8);
+    EXPECT_EQ(test::Dialogs().messages().size(), 1u);
+}
+
+// `"cw ускоренно"=dword:` (no digits): the control gets the row's default,
+// stderr names the value, and the line stays byte for byte until the
+// operator changes that setting.
+TEST_F(SettingsBinderTest, AValueTheFileCannotReadLoadsTheDefaultAndItsLineStaysUntilChanged) {
+    firstStart();
+    const QString file = SettingsRegistry->filePath();
+    const QByteArray good = ToCp1251(u"\"cw ускоренно\"=dword:00000025\r\n");
+    const QByteArray bad = ToCp1251(u"\"cw ускоренно\"=dword:\r\n");
+    QByteArray bytes = Bytes(file);
+    ASSERT_TRUE(bytes.contains(good));
+    bytes.replace(good, bad);
+    test::ReplaceSettingsFile(bytes);
+    {
+        const QSignalBlocker quiet(Nastroy->updo1);
+        Nastroy->updo1->setValue(80);
+    }
+    testing::internal::CaptureStderr();
+    LoadSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Nastroy->updo1->value(), 37);
+    EXPECT_EQ(Nastroy->Panel26->text(), "146");
+    EXPECT_NE(said.find("cw ускоренно"), std::string::npos) << said;
+    EXPECT_EQ(Bytes(file), bytes) << "the load writes nothing";
+
+    Nastroy->tfreq->setChecked(!Nastroy->tfreq->isChecked());
+    EXPECT_TRUE(Bytes(file).contains(bad)) << "another change leaves the line as it was";
+    Nastroy->updo1->setValue(40);
+    EXPECT_FALSE(Bytes(file).contains(bad));
+    EXPECT_TRUE(Bytes(file).contains(ToCp1251(u"\"cw ускоренно\"=dword:00000028\r\n")));
+}
+
+// A read-only settings file (as an unprivileged user in a child when the
+// tests run as root): a picked voice file shows and is held, and the
+// operator was told once, at the start.
+TEST_F(SettingsBinderTest, WithAReadOnlySettingsFileAPickedVoiceFileShows) {
+    ASSERT_TRUE(DetectFirstStart());
+    const QString file = SettingsRegistry->filePath();
+    ReleaseSettingsRegistry();
+    const QByteArray before = Bytes(file);
+    const auto read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(file, read);
+    QFile::setPermissions(path(""), read | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    const int rc = test::RunInChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) return 9;
+        StatusText.clear();
+        CreateSettingsRegistry(file);
+        if (!StatusText.contains("не будут сохранены")) return 1;
+        LoadSettings();
+        StatusText.clear();
+        test::Dialogs().fileAnswers = {"/home/ivan/cq.wav"};
+        Nastroy->voiceButtons[2]->click();
+        if (Nastroy->Edit30->text() != "/home/ivan/cq.wav") return 2;
+        if (!StatusText.isEmpty()) return 3;
+        test::Dialogs().fileAnswers = {"/home/ivan/qrz.wav"};
+        Nastroy->voiceButtons[3]->click();
+        if (Nastroy->Edit31->text() != "/home/ivan/qrz.wav" || Nastroy->Edit30->text() != "/home/ivan/cq.wav") return 4;
+        if (!StatusText.isEmpty()) return 5;
+        return 0;
+    });
+    QFile::setPermissions(path(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Bytes(file), before);
+    CreateSettingsRegistry(file);
 }
