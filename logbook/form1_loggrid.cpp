@@ -172,6 +172,14 @@ void Tform1::showGridRow(int row, qint64 index, const QsoRecord &r) {
     const auto cells = LogGridCells(r);
     for (int c = 0; c < LogGridColumns; ++c) str11->setCell(c, row, cells[c]);
     rowRecord_[row] = index;
+    // The numbers of a big log are wider than the designed column, and the
+    // number is what a recall or a correction is checked by: it is never
+    // cut. A column the operator hid stays hidden.
+    const int width = str11->colWidth(0);
+    if (width > 0) {
+        const int need = str11->cellWidthFor(cells[0]);
+        if (need > width) str11->setColWidth(0, need);
+    }
 }
 
 void Tform1::refreshRowsOf(qint64 index, const QsoRecord &stored) {

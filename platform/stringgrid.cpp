@@ -155,7 +155,7 @@ void TStringGrid::measure(int firstRow, int lastRow, int firstCol, int lastCol) 
     lastRow = std::min(lastRow, model_->rowCountValue() - 1);
     if (needed_.size() < widths_.size()) needed_.resize(widths_.size(), 0);
     const QFontMetrics metrics(font());
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const int margins = cellMargins();
     for (int c = std::max(0, firstCol); c <= lastCol; ++c) {
         int need = needed_[size_t(c)];
         for (int r = std::max(0, firstRow); r <= lastRow; ++r) {
@@ -173,6 +173,12 @@ void TStringGrid::measure(int firstRow, int lastRow, int firstCol, int lastCol) 
         }
     }
 }
+
+int TStringGrid::cellMargins() const {
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+}
+
+int TStringGrid::cellWidthFor(const QString &text) const { return fontMetrics().horizontalAdvance(text) + cellMargins(); }
 
 int TStringGrid::row() const {
     const QModelIndex i = currentIndex();

@@ -71,6 +71,8 @@ public:
     // width. Where the columns together are wider than the grid, it scrolls
     // sideways.
     void fitColumnsToText(int widest = 320);
+    // The width a body cell needs to show `text` whole, margins included.
+    int cellWidthFor(const QString &text) const;
     // The selected row (0 when none).
     int row() const;
     void setRow(int row);
@@ -80,6 +82,7 @@ public:
 private:
     void watchModel();
     void measure(int firstRow, int lastRow, int firstCol, int lastCol);
+    int cellMargins() const;
     void applyWidth(int col);
     StringGridModel *model_;
     std::vector<int> widths_;

@@ -118,6 +118,23 @@ TEST_F(LogGridTest, ALogShorterThanAPageFillsTheBottomRowsNewestHighest) {
     EXPECT_EQ(grid()->cell(19, 0), " Частота");
 }
 
+TEST_F(LogGridTest, TheNumbersOfABigLogAreShownWhole) {
+    // Numbers as a log near a million QSOs has them (the field holds six
+    // digits); the designed column is narrower than six bold digits.
+    writeLog(3, [](QsoRecord &r, int i) { r.number = QString::number(999997 + i); });
+    const int designed = grid()->colWidth(0);
+    showWindow();
+    ASSERT_EQ(number(7), "999999");
+    EXPECT_GT(grid()->colWidth(0), designed);
+    EXPECT_GE(grid()->colWidth(0), grid()->cellWidthFor("999999"));
+
+    // A number column the operator hid stays hidden.
+    grid()->setCurrentIndex(grid()->model().index(9, 0));
+    form1->N27Click();
+    form1->FillLogGridFrom(0);
+    EXPECT_EQ(grid()->colWidth(0), 0);
+}
+
 TEST_F(LogGridTest, PagingByKeysPicturesSliderAndScrollBar) {
     writeLog(100);
     showWindow();
