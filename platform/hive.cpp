@@ -476,6 +476,10 @@ QString SettingsHive::render() const {
         for (const auto &e : k.values) {
             if (e.raw) {
                 out += *e.raw + QStringLiteral("\r\n");
+                // Read again, a kept line ending in "\" would take an
+                // indented line written after it as its continuation; a blank
+                // line ends it where it ended when it was read.
+                if (e.raw->endsWith(u'\\')) out += QStringLiteral("\r\n");
                 continue;
             }
             out += u'"' + Escape(e.name) + QStringLiteral("\"=");

@@ -101,6 +101,29 @@ TEST(Hive, AKeptLineEndingInABackslashSwallowsNoKey) {
     EXPECT_EQ(Text(SettingsHive(path).value("Software\\zelmor\\qsl", "BAND")), "14  Mhz");
 }
 
+// The same line with an indented one after it, apart in the file read
+// (found by fuzzing): written back, they must not become one line.
+TEST(Hive, AKeptLineEndingInABackslashTakesNoLineWrittenAfterIt) {
+    const QByteArray cases[] = {
+        QByteArray("REGEDIT4\n\"\\\n\n\t\"=\"\""),
+        QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\zelmor\\qso]\r\n\"odd\"=hex:01,\\\r\n\r\n"
+                   "  \"band\"=\"14\"\r\n"),
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.constData());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.reg");
+        WriteAll(path, bytes);
+        SettingsHive first(path);
+        ASSERT_TRUE(first.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(1)));
+        const QByteArray once = ReadAll(path);
+        SettingsHive second(path);
+        EXPECT_EQ(second.exportText(), first.exportText());
+        ASSERT_TRUE(second.setValue("Software\\zelmor\\fuzz", "fuzz", HiveValue::dword(1)));
+        EXPECT_EQ(ReadAll(path), once);
+    }
+}
+
 // A string value ends at its first NUL, as a registry string does, in
 // either form (found by fuzzing: the text changed from one save to the next).
 TEST(Hive, AStringEndsAtItsFirstNulInEitherForm) {
