@@ -268,6 +268,14 @@ TEST_F(QsoLooksTest, TheFieldsOfAFixedFormShowTheirValuesWhole) {
     }
 }
 
+namespace {
+bool LinesClearOfTheBars() {
+    const QRectF plot = form1->Chart1->chart()->plotArea();
+    const std::vector<QRectF> rects = form1->Chart1Title->lineRects();
+    return !rects.empty() && std::none_of(rects.begin(), rects.end(), [&](const QRectF &r) { return r.intersects(plot); });
+}
+} // namespace
+
 TEST_F(QsoLooksTest, EveryAnalysisLineIsWholeInTheChartBesideItsBarsInEachLook) {
     // Asiatic Russia worked before on two bands: the call below has its bars
     // and every line of its bearing.
@@ -292,7 +300,10 @@ TEST_F(QsoLooksTest, EveryAnalysisLineIsWholeInTheChartBesideItsBarsInEachLook) 
             analyse("UA9ABC");
             // The earlier QSOs take a column of the same row.
             form1->strp->setVisible(repeatShown);
-            QTest::qWait(20);
+            // The window lays out its row, then the chart its bars, each in
+            // events of its own: wait until the bars have left the lines
+            // their room (a loaded machine may take a while).
+            QTRY_VERIFY_WITH_TIMEOUT(LinesClearOfTheBars(), 5000);
             const QStringList lines = form1->Chart1Title->lines();
             ASSERT_EQ(lines.size(), 4);
             EXPECT_EQ(lines, form1->chart.title);
